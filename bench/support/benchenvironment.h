@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace kelp::bench {
+
+// Points HOME and the XDG folders at a temporary tree (removed at exit) so a benchmark never touches
+// the real user's notes; returns the tree's root. Call first thing in main().
+QString isolateEnvironment();
+
+} // namespace kelp::bench

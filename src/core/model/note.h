@@ -1,0 +1,70 @@
+#pragma once
+
+#include "md.h"
+#include "timestamp.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kelp {
+
+// One note: its Markdown text with identity, timestamps, flags and the link to the notes service,
+// plus the fields derived from the text. A plain value, copied freely; the store owns the real list.
+class Note {
+public:
+    enum class SyncState { synced, pending, localOnly };
+
+    Note() = default;
+    Note(QString id, QString text, Timestamp created, Timestamp modified);
+
+    QString id;
+    Timestamp created = 0;
+    Timestamp modified = 0;
+    bool pinned = false;
+    bool archived = false;
+    bool trashed = false;
+    std::optional<Timestamp> trashedDate;
+    bool readOnly = false;
+    std::optional<QString> appleID;
+    // Fingerprint of the text as it stood at this note's last successful sync.
+    std::optional<QString> syncHash;
+    // Milliseconds since 1970 of the linked note's last seen modification; 0 before the first sync.
+    double appleModified = 0;
+
+    const QString& text() const { return m_text; }
+    // Re-derives the derived fields, unless the text is unchanged.
+    void setText(const QString& text);
+
+    const QString& title() const { return m_derived.title; }
+    const QString& preview() const { return m_derived.preview; }
+    const QStringList& tags() const { return m_derived.tags; }
+    bool hasOpenTodo() const { return m_derived.hasOpenTodo; }
+    bool isBlank() const { return m_derived.isBlank; }
+    const MD::Derived& derived() const { return m_derived; }
+
+    // The text folded for case- and diacritic-insensitive search, kept current with the text.
+    const QString& searchKey() const { return m_searchKey; }
+
+    QString displayTitle() const;
+    SyncState syncState() const;
+
+    // The fingerprint of a text: 64-bit FNV-1a over its normalised lines, in lower-case hex.
+    static QString syncHashOf(QStringView text);
+
+    // Stored fields only (derived fields, created and trashedDate take no part).
+    bool operator==(const Note& other) const;
+
+private:
+    void derive();
+
+    QString m_text;
+    MD::Derived m_derived;
+    QString m_searchKey;
+};
+
+// A fresh random id in canonical upper-case UUID form.
+QString newNoteID();
+
+} // namespace kelp

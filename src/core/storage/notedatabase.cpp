@@ -1,0 +1,182 @@
+#include "notedatabase.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace kelp {
+namespace {
+
+const QString kInsertNote = QStringLiteral(
+    "INSERT OR REPLACE INTO notes (id,text,created,modified,pinned,archived,trashed,trashedDate,readOnly,\n"
+    "  appleID,syncHash,appleModified)\nVALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString kDeleteNote = QStringLiteral("DELETE FROM notes WHERE id = ?");
+
+SQLiteValue optionalValue(const std::optional<QString>& value) {
+    return value ? SQLiteValue(*value) : SQLiteValue();
+}
+
+QString openFailure(const QString& path, const QString& reason) {
+    return QStringLiteral("Kelp cannot open its notes database at “%1”: %2").arg(path, reason);
+}
+
+// Runs f(begin, end) over [0, count) split across the machine's cores.
+template <typename F> void parallelRanges(std::size_t count, F&& f) {
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, count < 64 ? 1 : 8);
+    if (threads <= 1) {
+        f(std::size_t(0), count);
+        return;
+    }
+    std::vector<std::thread> workers;
+    const std::size_t chunk = (count + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t) {
+        const std::size_t begin = std::min(count, t * chunk);
+        const std::size_t end = std::min(count, begin + chunk);
+        workers.emplace_back([&f, begin, end] { f(begin, end); });
+    }
+    f(std::size_t(0), std::min(count, chunk));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+const QString& NoteDatabase::schemaScript() {
+    static const QString script = QStringLiteral(
+        "PRAGMA journal_mode=WAL;\n"
+        "CREATE TABLE IF NOT EXISTS notes (\n"
+        "  id TEXT PRIMARY KEY, text TEXT, created REAL, modified REAL,\n"
+        "  pinned INTEGER, archived INTEGER, trashed INTEGER, trashedDate REAL, readOnly INTEGER,\n"
+        "  appleID TEXT, syncHash TEXT, appleModified REAL);\n"
+        "CREATE TABLE IF NOT EXISTS apple_known (id TEXT PRIMARY KEY);");
+    return script;
+}
+
+std::unique_ptr<NoteDatabase> NoteDatabase::open(const QString& dataFolder, QString* error) {
+    const QString path = dataFolder + u'/' + fileName();
+    std::unique_ptr<SQLiteDB> db;
+    try {
+        db = std::make_unique<SQLiteDB>(path);
+        // SQLite opens lazily: read the schema once so a file that is not a database (or is damaged)
+        // is caught now, before anything could write to it.
+        db->query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const SQLiteError& e) {
+        if (error)
+            *error = openFailure(path, e.message);
+        return nullptr;
+    }
+    if (db->isReadOnly()) {
+        if (error)
+            *error = openFailure(path, QStringLiteral("the file can only be read, so changes could not be saved."));
+        return nullptr;
+    }
+    try {
+        db->exec(schemaScript());
+    } catch (const SQLiteError&) {
+        // A failing schema script is not fatal; loading and saving report their own trouble.
+    }
+    return std::make_unique<NoteDatabase>(std::move(db));
+}
+
+std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now) {
+    const std::optional<QString> id = row.string(u"id");
+    if (!id)
+        return std::nullopt;
+    Note note(*id, row.string(u"text").value_or(QString()), row.doubleValue(u"created").value_or(now),
+              row.doubleValue(u"modified").value_or(now));
+    note.pinned = row.boolValue(u"pinned");
+    note.archived = row.boolValue(u"archived");
+    note.trashed = row.boolValue(u"trashed");
+    note.readOnly = row.boolValue(u"readOnly");
+    note.trashedDate = row.doubleValue(u"trashedDate");
+    note.appleID = row.string(u"appleID");
+    note.syncHash = row.string(u"syncHash");
+    note.appleModified = row.doubleValue(u"appleModified").value_or(0.0);
+    return note;
+}
+
+std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
+    QList<Row> rows;
+    try {
+        rows = m_db->query(QStringLiteral("SELECT * FROM notes"));
+    } catch (const SQLiteError&) {
+        return {};
+    }
+    // Deriving dominates start-up; spread it over the cores, then drop the skipped rows in order.
+    std::vector<std::optional<Note>> converted(std::size_t(rows.size()));
+    parallelRanges(converted.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            converted[i] = noteFromRow(rows[qsizetype(i)], now);
+    });
+    std::vector<Note> notes;
+    notes.reserve(converted.size());
+    for (std::optional<Note>& note : converted) {
+        if (note)
+            notes.push_back(std::move(*note));
+    }
+    return notes;
+}
+
+QSet<QString> NoteDatabase::loadKnownAppleIDs() {
+    QSet<QString> ids;
+    try {
+        const QList<Row> rows = m_db->query(QStringLiteral("SELECT id FROM apple_known"));
+        for (const Row& row : rows) {
+            if (const std::optional<QString> id = row.string(u"id"))
+                ids.insert(*id);
+        }
+    } catch (const SQLiteError&) {
+    }
+    return ids;
+}
+
+QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& find) {
+    QSet<QString> written;
+    bool inTransaction = true;
+    try {
+        m_db->exec(QStringLiteral("BEGIN"));
+    } catch (const SQLiteError&) {
+        inTransaction = false; // each statement then commits on its own
+    }
+    std::unique_ptr<SQLiteDB::Statement> insert;
+    std::unique_ptr<SQLiteDB::Statement> remove;
+    for (const QString& id : ids) {
+        try {
+            if (const Note* note = find(id)) {
+                if (!insert)
+                    insert = std::make_unique<SQLiteDB::Statement>(*m_db, kInsertNote);
+                insert->run({note->id, note->text(), note->created, note->modified, note->pinned, note->archived,
+                             note->trashed, note->trashedDate ? SQLiteValue(*note->trashedDate) : SQLiteValue(),
+                             note->readOnly, optionalValue(note->appleID), optionalValue(note->syncHash),
+                             note->appleModified});
+            } else {
+                if (!remove)
+                    remove = std::make_unique<SQLiteDB::Statement>(*m_db, kDeleteNote);
+                remove->run({id});
+            }
+            written.insert(id);
+        } catch (const SQLiteError&) {
+            // Left out of `written`: the caller keeps it dirty and tries again later.
+        }
+    }
+    insert.reset();
+    remove.reset();
+    if (!inTransaction)
+        return written;
+    try {
+        m_db->exec(QStringLiteral("COMMIT"));
+    } catch (const SQLiteError&) {
+        try {
+            m_db->exec(QStringLiteral("ROLLBACK"));
+        } catch (const SQLiteError&) {
+        }
+        return {};
+    }
+    return written;
+}
+
+} // namespace kelp

@@ -1,0 +1,385 @@
+#include "notestore.h"
+
+#include "platformservices.h"
+#include "preferencesfile.h"
+#include "storage/datafolder.h"
+#include "storage/notedatabase.h"
+#include "visiblenotes.h"
+
+#include <QJsonObject>
+#include <QTimer>
+
+namespace kelp {
+namespace {
+
+// A failed flush is tried again after this long, even when nothing else changes.
+constexpr int kFlushRetryMs = 5000;
+
+} // namespace
+
+QString welcomeNoteText() {
+    return QStringList{
+        QStringLiteral("# Welcome to Kelp 🐘"),
+        QString(),
+        QStringLiteral("Kelp is a calm place for your notes. Write in **Markdown** and organize with #tags."),
+        QString(),
+        QStringLiteral("## Things to try"),
+        QStringLiteral("- [ ] Press Ctrl+N to make a new note"),
+        QStringLiteral("- [ ] Add a tag like #ideas or a nested one like #work/projects"),
+        QStringLiteral("- [x] Click a checkbox to tick it off"),
+        QStringLiteral("- [ ] Use Ctrl+B, Ctrl+I, Ctrl+K, Ctrl+T and Ctrl+1–3 to format"),
+        QString(),
+        QStringLiteral("> Turn on Apple Notes sync in Settings (Ctrl+,) to keep your notes in both apps."),
+        QString(),
+        QStringLiteral("==Highlight== text, add `inline code`, or ~~strike~~ things out."),
+    }
+        .join(u'\n');
+}
+
+NoteStore::NoteStore(Environment environment, QObject* parent)
+    : QObject(parent), m_dataFolder(environment.dataFolder), m_clock(std::move(environment.clock)),
+      m_platform(environment.platform) {
+    if (!m_clock)
+        m_clock = std::make_shared<SystemClock>();
+    m_preferences = std::make_unique<PreferencesFile>(
+        environment.preferencesPath.isEmpty() ? PreferencesFile::defaultPath() : environment.preferencesPath);
+    m_preferences->registerDefaults({{QStringLiteral("syncEnabled"), true}});
+
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    connect(m_saveTimer, &QTimer::timeout, this, &NoteStore::flush);
+    m_syncSoonTimer = new QTimer(this);
+    m_syncSoonTimer->setSingleShot(true);
+    connect(m_syncSoonTimer, &QTimer::timeout, this, &NoteStore::syncDue);
+
+    startUp();
+}
+
+NoteStore::~NoteStore() = default;
+
+void NoteStore::startUp() {
+    m_syncEnabled = m_preferences->boolValue(QStringLiteral("syncEnabled")).value_or(true);
+    if (m_dataFolder.isEmpty())
+        m_dataFolder = DataFolder::defaultLocation();
+    DataFolder::prepare(m_dataFolder);
+
+    m_database = NoteDatabase::open(m_dataFolder, &m_storageError);
+    if (!m_database)
+        return; // no storage: nothing to load, and nothing will be written over the file
+    m_notes = m_database->loadNotes(m_clock->now());
+    rebuildIndex();
+    m_knownAppleIDs = m_database->loadKnownAppleIDs();
+    if (m_notes.empty() && !m_syncEnabled)
+        createWelcomeNote();
+    const std::vector<qsizetype> visible = visibleIndexes();
+    m_selectedNoteID = visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id);
+}
+
+void NoteStore::createWelcomeNote() {
+    const Timestamp now = m_clock->now();
+    Note note(newNoteID(), welcomeNoteText(), now, now);
+    const QString id = note.id;
+    appendNote(std::move(note));
+    markDirty(id);
+}
+
+void NoteStore::appendNote(Note note) {
+    m_indexByID.insert(note.id, qsizetype(m_notes.size()));
+    m_notes.push_back(std::move(note));
+}
+
+void NoteStore::rebuildIndex() {
+    m_indexByID.clear();
+    m_indexByID.reserve(qsizetype(m_notes.size()));
+    for (std::size_t i = 0; i < m_notes.size(); ++i)
+        m_indexByID.insert(m_notes[i].id, qsizetype(i));
+}
+
+std::optional<qsizetype> NoteStore::index(const QString& id) const {
+    const auto it = m_indexByID.constFind(id);
+    if (it == m_indexByID.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+const Note* NoteStore::note(const QString& id) const {
+    const std::optional<qsizetype> i = index(id);
+    return i ? &m_notes[std::size_t(*i)] : nullptr;
+}
+
+Note* NoteStore::mutableNote(const QString& id) {
+    const std::optional<qsizetype> i = index(id);
+    return i ? &m_notes[std::size_t(*i)] : nullptr;
+}
+
+void NoteStore::noteChanged(const QString& id) {
+    Q_EMIT noteUpdated(id);
+    Q_EMIT notesChanged();
+}
+
+// MARK: operations
+
+void NoteStore::newNote() {
+    QString text = QStringLiteral("# ");
+    if (m_sidebarSelection && m_sidebarSelection->isTag()) {
+        const QString& name = m_sidebarSelection->path;
+        text = QStringLiteral("# \n\n#") + name;
+        if (name.contains(u' '))
+            text += u'#';
+    }
+    const Timestamp now = m_clock->now();
+    Note note(newNoteID(), text, now, now);
+    const QString id = note.id;
+    appendNote(std::move(note));
+    Q_EMIT notesChanged();
+
+    if (m_sidebarSelection) {
+        switch (m_sidebarSelection->kind) {
+        case SidebarItem::Kind::trash:
+        case SidebarItem::Kind::archive:
+        case SidebarItem::Kind::pinned:
+        case SidebarItem::Kind::todo:
+            setSidebarSelection(SidebarItem::all());
+            break;
+        default:
+            break;
+        }
+    }
+    setSearchText(QString());
+    setSelectedNoteID(id);
+    setFocusNoteID(id);
+    markDirty(id);
+}
+
+void NoteStore::updateText(const QString& id, const QString& text) {
+    Note* note = mutableNote(id);
+    if (!note || note->text() == text)
+        return;
+    note->setText(text);
+    note->modified = m_clock->now();
+    noteChanged(id);
+    markDirty(id);
+    scheduleSyncSoon(1.5);
+}
+
+void NoteStore::togglePin(const QString& id) {
+    Note* note = mutableNote(id);
+    if (!note)
+        return;
+    note->pinned = !note->pinned;
+    noteChanged(id);
+    markDirty(id);
+}
+
+void NoteStore::toggleArchive(const QString& id) {
+    Note* note = mutableNote(id);
+    if (!note)
+        return;
+    note->archived = !note->archived;
+    noteChanged(id);
+    markDirty(id);
+    selectNextIfHidden(id);
+    scheduleSyncSoon(1.0);
+}
+
+void NoteStore::trash(const QString& id) {
+    Note* note = mutableNote(id);
+    if (!note || note->trashed)
+        return;
+    note->trashed = true;
+    note->trashedDate = m_clock->now();
+    noteChanged(id);
+    markDirty(id);
+    selectNextIfHidden(id);
+    scheduleSyncSoon(1.0);
+}
+
+void NoteStore::restore(const QString& id) {
+    Note* note = mutableNote(id);
+    if (!note)
+        return;
+    note->trashed = false;
+    note->trashedDate.reset();
+    noteChanged(id);
+    markDirty(id);
+    selectNextIfHidden(id);
+    scheduleSyncSoon(1.0);
+}
+
+void NoteStore::duplicate(const QString& id) {
+    const Note* source = note(id);
+    if (!source)
+        return;
+    const Timestamp now = m_clock->now();
+    Note copy(newNoteID(), source->text(), now, now);
+    copy.pinned = source->pinned;
+    const QString copyID = copy.id;
+    appendNote(std::move(copy));
+    Q_EMIT notesChanged();
+    setSelectedNoteID(copyID);
+    markDirty(copyID);
+    scheduleSyncSoon(1.0);
+}
+
+void NoteStore::deletePermanently(const QString& id) {
+    const std::optional<qsizetype> position = index(id);
+    if (!position)
+        return;
+    const Note& doomed = m_notes[std::size_t(*position)];
+    if (doomed.appleID) {
+        m_appleDeletes.append(*doomed.appleID);
+        scheduleSyncSoon(0.5);
+    }
+    m_notes.erase(m_notes.begin() + *position);
+    rebuildIndex();
+    Q_EMIT notesChanged();
+    markDirty(id);
+    if (m_selectedNoteID == id) {
+        const std::vector<qsizetype> visible = visibleIndexes();
+        setSelectedNoteID(visible.empty() ? std::nullopt
+                                          : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+    }
+}
+
+void NoteStore::emptyTrash() {
+    QStringList trashed;
+    for (const Note& note : m_notes) {
+        if (note.trashed)
+            trashed.append(note.id);
+    }
+    for (const QString& id : trashed)
+        deletePermanently(id);
+}
+
+// MARK: saving
+
+void NoteStore::markDirty(const QString& id) {
+    m_dirty.insert(id);
+    m_saveTimer->start(kSaveDelayMs);
+}
+
+void NoteStore::flush() {
+    if (m_dirty.isEmpty() || !m_database)
+        return;
+    const QSet<QString> taken = std::exchange(m_dirty, {});
+    const QSet<QString> written = m_database->write(taken, [this](const QString& id) { return note(id); });
+    int failed = 0;
+    for (const QString& id : taken) {
+        if (!written.contains(id)) {
+            m_dirty.insert(id);
+            ++failed;
+        }
+    }
+    if (failed > 0 && !m_saveTimer->isActive())
+        m_saveTimer->start(kFlushRetryMs);
+    Q_EMIT flushed(int(written.size()), failed);
+}
+
+// MARK: sidebar, search and selection
+
+void NoteStore::setSidebarSelection(std::optional<SidebarItem> item) {
+    if (m_sidebarSelection == item)
+        return;
+    m_sidebarSelection = std::move(item);
+    Q_EMIT sidebarSelectionChanged();
+}
+
+void NoteStore::setSearchText(const QString& text) {
+    if (m_searchText == text)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+}
+
+void NoteStore::setSelectedNoteID(std::optional<QString> id) {
+    if (m_selectedNoteID == id)
+        return;
+    m_selectedNoteID = std::move(id);
+    Q_EMIT selectedNoteIDChanged();
+}
+
+void NoteStore::setFocusNoteID(std::optional<QString> id) {
+    if (m_focusNoteID == id)
+        return;
+    m_focusNoteID = std::move(id);
+    Q_EMIT focusNoteIDChanged();
+}
+
+std::vector<qsizetype> NoteStore::visibleIndexes() const {
+    return VisibleNotes::compute(m_notes, m_sidebarSelection, m_searchText, localDayContaining(m_clock->now()));
+}
+
+QList<Note> NoteStore::visibleNotes() const {
+    const std::vector<qsizetype> indexes = visibleIndexes();
+    QList<Note> result;
+    result.reserve(qsizetype(indexes.size()));
+    for (const qsizetype i : indexes)
+        result.append(m_notes[std::size_t(i)]);
+    return result;
+}
+
+std::optional<Note> NoteStore::selectedNote() const {
+    if (!m_selectedNoteID)
+        return std::nullopt;
+    const Note* found = note(*m_selectedNoteID);
+    return found ? std::optional<Note>(*found) : std::nullopt;
+}
+
+void NoteStore::selectNextIfHidden(const QString& id) {
+    if (m_selectedNoteID != id)
+        return;
+    const std::vector<qsizetype> visible = visibleIndexes();
+    for (const qsizetype i : visible) {
+        if (m_notes[std::size_t(i)].id == id)
+            return;
+    }
+    setSelectedNoteID(visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+}
+
+void NoteStore::ensureSelectionVisible() {
+    const std::vector<qsizetype> visible = visibleIndexes();
+    if (m_selectedNoteID) {
+        for (const qsizetype i : visible) {
+            if (m_notes[std::size_t(i)].id == *m_selectedNoteID)
+                return;
+        }
+    }
+    setSelectedNoteID(visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+}
+
+QList<TagNode> NoteStore::tagTree() const {
+    QSet<QString> tags;
+    for (const Note& note : m_notes) {
+        if (note.archived || note.trashed)
+            continue;
+        for (const QString& tag : note.tags())
+            tags.insert(tag);
+    }
+    return TagNode::tree(tags);
+}
+
+// MARK: sync requests
+
+void NoteStore::setSyncEnabled(bool enabled) {
+    if (m_syncEnabled == enabled)
+        return;
+    m_syncEnabled = enabled;
+    m_preferences->setValue(QStringLiteral("syncEnabled"), enabled);
+    if (!enabled)
+        m_syncSoonTimer->stop();
+    Q_EMIT syncEnabledChanged();
+}
+
+void NoteStore::scheduleSyncSoon(double delaySeconds) {
+    m_syncSoonTimer->stop();
+    if (!m_syncEnabled)
+        return;
+    m_syncSoonTimer->start(int(delaySeconds * 1000.0));
+    Q_EMIT syncSoonScheduled(delaySeconds);
+}
+
+bool NoteStore::hasPendingSyncRequest() const {
+    return m_syncSoonTimer->isActive();
+}
+
+} // namespace kelp

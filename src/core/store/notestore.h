@@ -1,0 +1,168 @@
+#pragma once
+
+#include "clock.h"
+#include "model/note.h"
+#include "model/tagnode.h"
+#include "sidebaritem.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTimer;
+
+namespace kelp {
+
+class NoteDatabase;
+class PlatformServices;
+class PreferencesFile;
+
+// The one store of the application: owns every note (the truth while running), the open database,
+// the dirty set and the sidebar, search and selection state. Views read it and re-read on its change
+// signals; every user action is one of its operations. Main thread only.
+class NoteStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(std::optional<kelp::SidebarItem> sidebarSelection READ sidebarSelection WRITE setSidebarSelection
+                   NOTIFY sidebarSelectionChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(std::optional<QString> selectedNoteID READ selectedNoteID WRITE setSelectedNoteID NOTIFY
+                   selectedNoteIDChanged)
+    Q_PROPERTY(std::optional<QString> focusNoteID READ focusNoteID WRITE setFocusNoteID NOTIFY focusNoteIDChanged)
+    Q_PROPERTY(bool syncEnabled READ syncEnabled WRITE setSyncEnabled NOTIFY syncEnabledChanged)
+
+public:
+    struct Environment {
+        // Where notes.sqlite lives; empty means the default data folder (with migration).
+        QString dataFolder;
+        // The preferences file; empty means the default location.
+        QString preferencesPath;
+        std::shared_ptr<Clock> clock;
+        PlatformServices* platform = nullptr;
+    };
+
+    static constexpr int kSaveDelayMs = 800;
+
+    explicit NoteStore(Environment environment, QObject* parent = nullptr);
+    ~NoteStore() override;
+
+    // Storage. When the database cannot be opened the store holds no notes, writes nothing and
+    // `storageError` says why in words a person can act on.
+    const QString& dataFolder() const { return m_dataFolder; }
+    bool hasStorage() const { return m_database != nullptr; }
+    const QString& storageError() const { return m_storageError; }
+    NoteDatabase* database() const { return m_database.get(); }
+
+    // Notes, in load order with new notes appended.
+    const std::vector<Note>& notes() const { return m_notes; }
+    std::optional<qsizetype> index(const QString& id) const;
+    const Note* note(const QString& id) const;
+    const QSet<QString>& knownAppleIDs() const { return m_knownAppleIDs; }
+    const QStringList& appleDeletes() const { return m_appleDeletes; }
+    const QSet<QString>& dirtyIDs() const { return m_dirty; }
+
+    // Operations. An id that names no note makes an operation do nothing.
+    void newNote();
+    void updateText(const QString& id, const QString& text);
+    void togglePin(const QString& id);
+    void toggleArchive(const QString& id);
+    void trash(const QString& id);
+    void restore(const QString& id);
+    void duplicate(const QString& id);
+    void deletePermanently(const QString& id);
+    void emptyTrash();
+
+    // Saving: a trailing 0.8 s debounce after the last change, and on demand.
+    void markDirty(const QString& id);
+    // Writes every dirty note now. Ids that could not be written stay dirty and are tried again.
+    void flush();
+
+    // Sidebar, search and selection.
+    std::optional<SidebarItem> sidebarSelection() const { return m_sidebarSelection; }
+    void setSidebarSelection(std::optional<SidebarItem> item);
+    const QString& searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+    std::optional<QString> selectedNoteID() const { return m_selectedNoteID; }
+    void setSelectedNoteID(std::optional<QString> id);
+    std::optional<QString> focusNoteID() const { return m_focusNoteID; }
+    void setFocusNoteID(std::optional<QString> id);
+
+    // The notes the list shows: sidebar filter, search, then pinned first and newest first.
+    QList<Note> visibleNotes() const;
+    // The same list as positions into notes(); cheaper for views that only index.
+    std::vector<qsizetype> visibleIndexes() const;
+    std::optional<Note> selectedNote() const;
+    void ensureSelectionVisible();
+    QList<TagNode> tagTree() const;
+
+    // Sync requests: one pending timer, replaced by each request; dropped while sync is off.
+    bool syncEnabled() const { return m_syncEnabled; }
+    void setSyncEnabled(bool enabled);
+    void scheduleSyncSoon(double delaySeconds);
+    bool hasPendingSyncRequest() const;
+
+    Clock& clock() const { return *m_clock; }
+    PlatformServices* platform() const { return m_platform; }
+    PreferencesFile& preferences() const { return *m_preferences; }
+
+Q_SIGNALS:
+    // Any change to the note list or to a note in it.
+    void notesChanged();
+    // One note's fields changed in place (its text, flags or link); notesChanged follows.
+    void noteUpdated(const QString& id);
+    void sidebarSelectionChanged();
+    void searchTextChanged();
+    void selectedNoteIDChanged();
+    void focusNoteIDChanged();
+    void syncEnabledChanged();
+    // A sync run was requested after `delaySeconds`.
+    void syncSoonScheduled(double delaySeconds);
+    // The requested sync is due now.
+    void syncDue();
+    // A flush finished; `failed` ids stay dirty.
+    void flushed(int written, int failed);
+
+private:
+    void startUp();
+    void createWelcomeNote();
+    void appendNote(Note note);
+    void rebuildIndex();
+    void noteChanged(const QString& id);
+    void selectNextIfHidden(const QString& id);
+    Note* mutableNote(const QString& id);
+
+    QString m_dataFolder;
+    QString m_storageError;
+    std::unique_ptr<NoteDatabase> m_database;
+    std::shared_ptr<Clock> m_clock;
+    PlatformServices* m_platform = nullptr;
+    std::unique_ptr<PreferencesFile> m_preferences;
+
+    std::vector<Note> m_notes;
+    QHash<QString, qsizetype> m_indexByID;
+    QSet<QString> m_dirty;
+    QSet<QString> m_knownAppleIDs;
+    QStringList m_appleDeletes;
+
+    std::optional<SidebarItem> m_sidebarSelection;
+    QString m_searchText;
+    std::optional<QString> m_selectedNoteID;
+    std::optional<QString> m_focusNoteID;
+    bool m_syncEnabled = true;
+
+    QTimer* m_saveTimer = nullptr;
+    QTimer* m_syncSoonTimer = nullptr;
+};
+
+// The welcome note's text, with shortcuts named as this platform names them.
+QString welcomeNoteText();
+
+} // namespace kelp
+
+Q_DECLARE_METATYPE(kelp::SidebarItem)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace kelp::Text {
+
+// Space, tab and the other Unicode space separators; not line breaks.
+bool isHorizontalSpace(char32_t c);
+// Every character with the Unicode White_Space property, line breaks included.
+bool isWhiteSpace(char32_t c);
+
+QStringView trimmedHorizontal(QStringView text);
+QStringView trimmedWhiteSpace(QStringView text);
+// Removes trailing White_Space characters only.
+QStringView chompedWhiteSpace(QStringView text);
+
+// User-perceived characters (extended grapheme clusters), as ICU counts them.
+qsizetype graphemeCount(QStringView text);
+// The first `count` grapheme clusters of the text (all of it when shorter).
+QStringView leftGraphemes(QStringView text, qsizetype count);
+
+// Unicode default lower-case mapping (root locale, final sigma included).
+QString toLower(QStringView text);
+
+// The key that case- and diacritic-insensitive search compares: canonical decomposition, combining
+// marks dropped, then Unicode case folding. No locale-specific rules.
+QString foldForSearch(QStringView text);
+
+// Iterates code points; a lone surrogate stands for itself.
+template <typename F> void forEachCodePoint(QStringView text, F&& visit) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
+            ++i;
+        }
+        visit(c);
+    }
+}
+
+} // namespace kelp::Text
