@@ -14,7 +14,12 @@ namespace {
 icu::Collator& standardCollator() {
     thread_local std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        // Under LANG=C ICU picks en_US_POSIX, whose tailoring orders 'Z' before 'a' at primary strength;
+        // the root order is the sensible one for a person there.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (qstrcmp(locale.getVariant(), "POSIX") == 0 || qstrlen(locale.getLanguage()) == 0)
+            locale = icu::Locale::getRoot();
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status) || !made) {
             status = U_ZERO_ERROR;
             made.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
