@@ -82,11 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DataFolderMigration,
     ::testing::Values(
         MigrationCase{"FirstStartCreatesAnEmptyFolder", {}, {}, {}, false},
-        MigrationCase{"EarlierFolderIsCopiedAndItsDatabaseRenamed",
-                      {"vantle.sqlite=db", "vantle.sqlite-wal=wal", "vantle.sqlite-shm=shm", "notes_ops.js=js"},
-                      {},
-                      {"notes.sqlite=db", "notes.sqlite-shm=shm", "notes.sqlite-wal=wal", "notes_ops.js=js"},
-                      true},
+        MigrationCase{
+            "EarlierFolderIsCopiedAndItsDatabaseRenamed",
+            {"vantle.sqlite=db", "vantle.sqlite-wal=wal", "vantle.sqlite-shm=shm", "notes_ops.js=js"},
+            {},
+            {"notes.sqlite=db", "notes.sqlite-shm=shm", "notes.sqlite-wal=wal", "notes_ops.js=js"},
+            true},
         MigrationCase{"BothDatabasesPresentMovesNothing",
                       {},
                       {"notes.sqlite=new", "vantle.sqlite=old", "vantle.sqlite-wal=oldwal"},

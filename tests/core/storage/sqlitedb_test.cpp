@@ -81,7 +81,8 @@ TEST_F(SQLiteDBTest, ExecRunsEveryStatementAndStopsAtTheFirstFailure) {
     db.exec(QStringLiteral("CREATE TABLE v (a); INSERT INTO v VALUES (1); INSERT INTO v VALUES (2)"));
     EXPECT_EQ(db.query(QStringLiteral("SELECT * FROM v")).size(), 2);
     try {
-        db.exec(QStringLiteral("INSERT INTO v VALUES (3); INSERT INTO nowhere VALUES (4); INSERT INTO v VALUES (5)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO v VALUES (3); INSERT INTO nowhere VALUES (4); INSERT INTO v VALUES (5)"));
         FAIL() << "a failing script did not throw";
     } catch (const SQLiteError& e) {
         EXPECT_TRUE(e.message.contains(QStringLiteral("no such table: nowhere"))) << e.message.toStdString();

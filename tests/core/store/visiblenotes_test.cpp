@@ -1,0 +1,112 @@
+#include "storefixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelp;
+using namespace kelp::test;
+
+namespace {
+
+// Load order is the order given; modified times fall back from now by `ageSeconds`.
+const std::vector<SeedNote> kLibrary = {
+    {"plain", "Plain note", 50},
+    {"work", "Work #work", 40},
+    {"proj", "Project #work/projects", 30, /*pinned=*/true},
+    {"shop", "Shop #workshop\n- [ ] milk", 20},
+    {"arch", "Archived #work", 10, false, /*archived=*/true},
+    {"gone", "Trashed and archived #work", 5, false, true, /*trashed=*/true},
+    {"bin", "Trashed pinned", 1, /*pinned=*/true, false, true},
+    {"old", "Old note", 3 * 86400.0},
+};
+
+QStringList ids(std::initializer_list<const char*> list) {
+    QStringList result;
+    for (const char* id : list)
+        result.append(QString::fromUtf8(id));
+    return result;
+}
+
+} // namespace
+
+TEST(VisibleNotes, EachSidebarItemFiltersAndSorts) {
+    struct Case {
+        std::optional<SidebarItem> item;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, ids({"proj", "shop", "work", "plain", "old"})},
+        {SidebarItem::all(), ids({"proj", "shop", "work", "plain", "old"})},
+        {SidebarItem::untagged(), ids({"plain", "old"})},
+        {SidebarItem::todo(), ids({"shop"})},
+        {SidebarItem::today(), ids({"proj", "shop", "work", "plain"})},
+        {SidebarItem::pinned(), ids({"proj"})},
+        // Archived and trashed shows under Trash only; in the Trash pinned notes do not float up.
+        {SidebarItem::archive(), ids({"arch"})},
+        {SidebarItem::trash(), ids({"bin", "gone"})},
+        // A tag shows its nested tags, never a tag that merely starts with the same letters.
+        {SidebarItem::tag(QStringLiteral("work")), ids({"proj", "work"})},
+        {SidebarItem::tag(QStringLiteral("work/projects")), ids({"proj"})},
+        {SidebarItem::tag(QStringLiteral("wor")), ids({})},
+    };
+    StoreFixture f(kLibrary);
+    for (const Case& c : cases) {
+        f.store->setSidebarSelection(c.item);
+        EXPECT_EQ(f.visibleIDs(), c.expected) << (c.item ? int(c.item->kind) : -1);
+    }
+}
+
+TEST(VisibleNotes, SearchNeedsEveryTermIgnoringCaseAndDiacritics) {
+    const std::vector<SeedNote> seed = {
+        {"both", "eggs and milk", 3},
+        {"milk", "just milk", 2},
+        {"cafe", "Café au lait, été", 1},
+        {"greek", "ΣΊΣΥΦΟΣ", 0},
+    };
+    struct Case {
+        const char* search;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"milk  eggs", ids({"both"})},
+        {"MILK", ids({"milk", "both"})},
+        {"   ", ids({"greek", "cafe", "milk", "both"})},
+        {"\t", ids({"greek", "cafe", "milk", "both"})},
+        {"ÉTÉ", ids({"cafe"})},
+        {"cafe", ids({"cafe"})},
+        {"ete CAFÉ", ids({"cafe"})},
+        {"σίσυφος", ids({"greek"})},
+        {"butter", ids({})},
+    };
+    StoreFixture f(seed);
+    for (const Case& c : cases) {
+        f.store->setSearchText(QString::fromUtf8(c.search));
+        EXPECT_EQ(f.visibleIDs(), c.expected) << c.search;
+    }
+}
+
+TEST(VisibleNotes, TodayFollowsTheClockAcrossMidnight) {
+    StoreFixture f(std::vector<SeedNote>{{"late", "edited late"}});
+    const Timestamp justBeforeMidnight = localDayContaining(f.clock->now()).end - 60;
+    f.clock->set(justBeforeMidnight);
+    f.store->updateText(QStringLiteral("late"), QStringLiteral("edited a minute before midnight"));
+    f.store->setSidebarSelection(SidebarItem::today());
+    EXPECT_EQ(f.visibleIDs(), ids({"late"}));
+    f.clock->advance(120);
+    EXPECT_EQ(f.visibleIDs(), ids({}));
+}
+
+TEST(VisibleNotes, EqualKeysKeepLoadOrder) {
+    StoreFixture f(
+        std::vector<SeedNote>{{"first", "a"}, {"second", "b"}, {"third", "c", 0, /*pinned=*/true}});
+    EXPECT_EQ(f.visibleIDs(), ids({"third", "first", "second"}));
+}
+
+TEST(NoteStoreTagTree, ComesFromNotesThatAreNeitherArchivedNorTrashed) {
+    StoreFixture f(kLibrary);
+    const QList<TagNode> tree = f.store->tagTree();
+    ASSERT_EQ(tree.size(), 2);
+    EXPECT_EQ(tree[0].path, QStringLiteral("work"));
+    ASSERT_EQ(tree[0].children.value_or(QList<TagNode>()).size(), 1);
+    EXPECT_EQ(tree[0].children->first().path, QStringLiteral("work/projects"));
+    EXPECT_EQ(tree[1].path, QStringLiteral("workshop"));
+}
