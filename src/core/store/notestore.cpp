@@ -38,12 +38,12 @@ QString welcomeNoteText() {
 
 NoteStore::NoteStore(Environment environment, QObject* parent)
     : QObject(parent), m_dataFolder(environment.dataFolder), m_clock(std::move(environment.clock)),
-      m_platform(environment.platform) {
+      m_platform(environment.platform), m_earlierPreferencesPath(environment.earlierPreferencesPath) {
     if (!m_clock)
         m_clock = std::make_shared<SystemClock>();
     m_preferences = std::make_unique<PreferencesFile>(
         environment.preferencesPath.isEmpty() ? PreferencesFile::defaultPath() : environment.preferencesPath);
-    m_preferences->registerDefaults({{QStringLiteral("syncEnabled"), true}});
+    m_prefs = Preferences::read(*m_preferences);
 
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
@@ -58,10 +58,13 @@ NoteStore::NoteStore(Environment environment, QObject* parent)
 NoteStore::~NoteStore() = default;
 
 void NoteStore::startUp() {
-    m_syncEnabled = m_preferences->boolValue(QStringLiteral("syncEnabled")).value_or(true);
+    m_syncEnabled = m_prefs.syncEnabled;
     if (m_dataFolder.isEmpty())
         m_dataFolder = DataFolder::defaultLocation();
-    DataFolder::prepare(m_dataFolder);
+    if (DataFolder::prepare(m_dataFolder).copiedEarlierFolder)
+        Preferences::migrateBaselineFlag(*m_preferences, m_earlierPreferencesPath.isEmpty()
+                                                             ? Preferences::earlierReleasePath()
+                                                             : m_earlierPreferencesPath);
 
     m_database = NoteDatabase::open(m_dataFolder, &m_storageError);
     if (!m_database)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "appearance/editorstyle.h"
 #include "clock.h"
 #include "model/note.h"
 #include "model/tagnode.h"
+#include "noteexport.h"
+#include "preferences.h"
 #include "sidebaritem.h"
 
 #include <QHash>
@@ -36,6 +39,20 @@ class NoteStore : public QObject {
                    selectedNoteIDChanged)
     Q_PROPERTY(std::optional<QString> focusNoteID READ focusNoteID WRITE setFocusNoteID NOTIFY focusNoteIDChanged)
     Q_PROPERTY(bool syncEnabled READ syncEnabled WRITE setSyncEnabled NOTIFY syncEnabledChanged)
+    // Preferences: each assignment writes its key through at once (store/notestorepreferences.cpp).
+    Q_PROPERTY(QString themeID READ themeID WRITE setThemeID NOTIFY themeIDChanged)
+    Q_PROPERTY(QString fontName READ fontName WRITE setFontName NOTIFY fontNameChanged)
+    Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
+    Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
+    Q_PROPERTY(double lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+    Q_PROPERTY(double paragraphSpacing READ paragraphSpacing WRITE setParagraphSpacing NOTIFY
+                   paragraphSpacingChanged)
+    Q_PROPERTY(bool spellCheck READ spellCheck WRITE setSpellCheck NOTIFY spellCheckChanged)
+    Q_PROPERTY(bool showCounts READ showCounts WRITE setShowCounts NOTIFY showCountsChanged)
+    Q_PROPERTY(bool showListTags READ showListTags WRITE setShowListTags NOTIFY showListTagsChanged)
+    Q_PROPERTY(QString appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
+    Q_PROPERTY(double syncInterval READ syncInterval WRITE setSyncInterval NOTIFY syncIntervalChanged)
+    Q_PROPERTY(kelp::EditorStyle editorStyle READ editorStyle NOTIFY editorStyleChanged)
 
 public:
     struct Environment {
@@ -43,6 +60,9 @@ public:
         QString dataFolder;
         // The preferences file; empty means the default location.
         QString preferencesPath;
+        // The earlier release's preferences, read once when its data folder is migrated; empty means
+        // the default location.
+        QString earlierPreferencesPath;
         std::shared_ptr<Clock> clock;
         PlatformServices* platform = nullptr;
     };
@@ -107,6 +127,45 @@ public:
     void scheduleSyncSoon(double delaySeconds);
     bool hasPendingSyncRequest() const;
 
+    // Preferences (store/notestorepreferences.cpp). Setters write the key when the value changes.
+    const QString& themeID() const { return m_prefs.themeID; }
+    void setThemeID(const QString& id);
+    const QString& fontName() const { return m_prefs.fontName; }
+    void setFontName(const QString& name);
+    double fontSize() const { return m_prefs.fontSize; }
+    void setFontSize(double points);
+    double lineHeight() const { return m_prefs.lineHeight; }
+    void setLineHeight(double multiple);
+    double lineWidth() const { return m_prefs.lineWidth; }
+    void setLineWidth(double points);
+    double paragraphSpacing() const { return m_prefs.paragraphSpacing; }
+    void setParagraphSpacing(double points);
+    bool spellCheck() const { return m_prefs.spellCheck; }
+    void setSpellCheck(bool on);
+    bool showCounts() const { return m_prefs.showCounts; }
+    void setShowCounts(bool on);
+    bool showListTags() const { return m_prefs.showListTags; }
+    void setShowListTags(bool on);
+    const QString& appIcon() const { return m_prefs.appIcon; }
+    // Stores the choice, then applies it to the running application.
+    void setAppIcon(const QString& name);
+    // Applies the stored icon choice without storing it again (at start-up).
+    void applyAppIcon();
+    double syncInterval() const { return m_prefs.syncInterval; }
+    void setSyncInterval(double seconds);
+    // Built from the settings on every read.
+    EditorStyle editorStyle() const;
+    // "Reset to Defaults" of the Typography pane: font, size, line height, paragraph spacing and line
+    // width go back to their defaults; theme, spell checking and the rest stay.
+    void resetTypography();
+
+    // Export and copy (store/notestoreexport.cpp). Each export reports the notes it could not
+    // write; a report with failures is also sent once through exportFailed.
+    ExportReport exportSelected();
+    ExportReport exportAll();
+    void copyMarkdown();
+    void showDataFolder();
+
     Clock& clock() const { return *m_clock; }
     PlatformServices* platform() const { return m_platform; }
     PreferencesFile& preferences() const { return *m_preferences; }
@@ -121,6 +180,21 @@ Q_SIGNALS:
     void selectedNoteIDChanged();
     void focusNoteIDChanged();
     void syncEnabledChanged();
+    void themeIDChanged();
+    void fontNameChanged();
+    void fontSizeChanged();
+    void lineHeightChanged();
+    void lineWidthChanged();
+    void paragraphSpacingChanged();
+    void spellCheckChanged();
+    void showCountsChanged();
+    void showListTagsChanged();
+    void appIconChanged();
+    void syncIntervalChanged();
+    // Any setting that editorStyle is built from changed.
+    void editorStyleChanged();
+    // An export finished with notes it could not write.
+    void exportFailed(const kelp::ExportReport& report);
     // A sync run was requested after `delaySeconds`.
     void syncSoonScheduled(double delaySeconds);
     // The requested sync is due now.
@@ -143,6 +217,8 @@ private:
     std::shared_ptr<Clock> m_clock;
     PlatformServices* m_platform = nullptr;
     std::unique_ptr<PreferencesFile> m_preferences;
+    QString m_earlierPreferencesPath;
+    Preferences m_prefs;
 
     std::vector<Note> m_notes;
     QHash<QString, qsizetype> m_indexByID;

@@ -15,27 +15,59 @@ QString PreferencesFile::defaultPath() {
            QStringLiteral("/Kelp/preferences.json");
 }
 
-PreferencesFile::PreferencesFile(QString path) : m_path(std::move(path)) {
-    QFile file(m_path);
+namespace {
+
+enum class ReadStatus { missing, unreadable, corrupt, ok };
+
+ReadStatus readObject(const QString& path, QJsonObject* object, QString* problem) {
+    QFile file(path);
     if (!file.exists())
-        return;
+        return ReadStatus::missing;
     if (!file.open(QIODevice::ReadOnly)) {
-        m_loadProblem = file.errorString();
-        return;
+        *problem = file.errorString();
+        return ReadStatus::unreadable;
     }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    file.close();
-    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
-        m_values = document.object();
-        return;
+    if (parseError.error != QJsonParseError::NoError) {
+        *problem = parseError.errorString();
+        return ReadStatus::corrupt;
     }
-    // Keep the damaged file for a person to look at, and start from the defaults.
-    m_loadProblem = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                 : QStringLiteral("not a JSON object");
-    const QString aside =
-        m_path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::rename(m_path, aside);
+    if (!document.isObject()) {
+        *problem = QStringLiteral("not a JSON object");
+        return ReadStatus::corrupt;
+    }
+    *object = document.object();
+    return ReadStatus::ok;
+}
+
+// Renames a damaged file out of the way under a name no earlier set-aside file holds, so a second
+// damaged file within the same second is kept as well instead of being overwritten by the next save.
+void setAside(const QString& path) {
+    const QString stem = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) && n < 1000; ++n)
+        aside = stem + u'-' + QString::number(n);
+    QFile::rename(path, aside);
+}
+
+} // namespace
+
+PreferencesFile::PreferencesFile(QString path) : m_path(std::move(path)) {
+    // A damaged or unreadable file is kept for a person to look at (the first save would replace it
+    // otherwise), and the settings start from the defaults.
+    const ReadStatus status = readObject(m_path, &m_values, &m_loadProblem);
+    if (status == ReadStatus::corrupt || status == ReadStatus::unreadable)
+        setAside(m_path);
+}
+
+std::optional<QJsonObject> PreferencesFile::readOnly(const QString& path) {
+    QJsonObject object;
+    QString ignored;
+    if (readObject(path, &object, &ignored) != ReadStatus::ok)
+        return std::nullopt;
+    return object;
 }
 
 void PreferencesFile::registerDefaults(const QJsonObject& defaults) {

@@ -18,6 +18,10 @@ public:
 
     explicit PreferencesFile(QString path);
 
+    // The JSON object stored at `path`, read without changing anything on disk; nothing when the
+    // file is missing, unreadable or not a JSON object.
+    static std::optional<QJsonObject> readOnly(const QString& path);
+
     const QString& path() const { return m_path; }
     // Why the file on disk could not be read (it was set aside), or empty.
     const QString& loadProblem() const { return m_loadProblem; }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/platformservices.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace kelp::test {
+
+// Platform services that answer dialogs from what a test set up and record everything else.
+class FakePlatform final : public PlatformServices {
+public:
+    std::optional<QString> chooseSaveFile(const QString& suggestedName) override {
+        saveDialogNames.append(suggestedName);
+        return nextSaveFile;
+    }
+    std::optional<QString> chooseFolder(const QString& prompt) override {
+        folderPrompts.append(prompt);
+        return nextFolder;
+    }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+    void revealInFileManager(const QString& path) override { revealed.append(path); }
+    void setApplicationIcon(const QString& name) override { appliedIcons.append(name); }
+    bool isApplicationActive() const override { return true; }
+
+    std::optional<QString> nextSaveFile;
+    std::optional<QString> nextFolder;
+    QStringList saveDialogNames;
+    QStringList folderPrompts;
+    std::optional<QString> clipboard;
+    QStringList revealed;
+    QStringList appliedIcons;
+};
+
+} // namespace kelp::test
