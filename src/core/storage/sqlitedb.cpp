@@ -95,19 +95,24 @@ void SQLiteDB::exec(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_handle));
+        const QString message =
+            error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_free(error);
         throw SQLiteError{message};
     }
     sqlite3_free(error);
 }
 
-void SQLiteDB::bind(sqlite3_stmt* stmt, const QList<SQLiteValue>& args) {
+void SQLiteDB::bind(sqlite3_stmt* stmt, const QList<SQLiteValue>& args, std::vector<QByteArray>& texts) {
+    // The UTF-8 copies stay alive in `texts` until the statement has stepped, so SQLite can use them
+    // in place instead of copying every note text a second time.
+    texts.clear();
+    texts.reserve(std::size_t(args.size()));
     int position = 1;
     for (const SQLiteValue& arg : args) {
         if (const QString* s = std::get_if<QString>(&arg)) {
-            const QByteArray utf8 = s->toUtf8();
-            sqlite3_bind_text(stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            const QByteArray& utf8 = texts.emplace_back(s->toUtf8());
+            sqlite3_bind_text(stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         } else if (const bool* b = std::get_if<bool>(&arg)) {
             sqlite3_bind_int64(stmt, position, *b ? 1 : 0);
         } else if (const qint64* i = std::get_if<qint64>(&arg)) {
@@ -121,7 +126,8 @@ void SQLiteDB::bind(sqlite3_stmt* stmt, const QList<SQLiteValue>& args) {
     }
 }
 
-sqlite3_stmt* SQLiteDB::prepare(const QString& sql, const QList<SQLiteValue>& args) {
+sqlite3_stmt* SQLiteDB::prepare(const QString& sql, const QList<SQLiteValue>& args,
+                                std::vector<QByteArray>& texts) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_handle, utf8.constData(), -1, &stmt, nullptr);
@@ -130,12 +136,13 @@ sqlite3_stmt* SQLiteDB::prepare(const QString& sql, const QList<SQLiteValue>& ar
         sqlite3_finalize(stmt);
         throw error;
     }
-    bind(stmt, args);
+    bind(stmt, args, texts);
     return stmt;
 }
 
 QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
-    sqlite3_stmt* stmt = prepare(sql, args);
+    std::vector<QByteArray> texts;
+    sqlite3_stmt* stmt = prepare(sql, args, texts);
     const int columns = sqlite3_column_count(stmt);
     auto names = std::make_shared<QList<QString>>();
     for (int c = 0; c < columns; ++c)
@@ -175,7 +182,8 @@ QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
 }
 
 void SQLiteDB::run(const QString& sql, const QList<SQLiteValue>& args) {
-    sqlite3_stmt* stmt = prepare(sql, args);
+    std::vector<QByteArray> texts;
+    sqlite3_stmt* stmt = prepare(sql, args, texts);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const SQLiteError error = lastError();
@@ -186,7 +194,7 @@ void SQLiteDB::run(const QString& sql, const QList<SQLiteValue>& args) {
 }
 
 SQLiteDB::Statement::Statement(SQLiteDB& db, const QString& sql) : m_db(db) {
-    m_stmt = db.prepare(sql, {});
+    m_stmt = db.prepare(sql, {}, m_texts);
 }
 
 SQLiteDB::Statement::~Statement() {
@@ -196,7 +204,7 @@ SQLiteDB::Statement::~Statement() {
 void SQLiteDB::Statement::run(const QList<SQLiteValue>& args) {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    bind(m_stmt, args);
+    bind(m_stmt, args, m_texts);
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const SQLiteError error = m_db.lastError();

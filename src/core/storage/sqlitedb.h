@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -81,11 +82,12 @@ public:
     private:
         SQLiteDB& m_db;
         sqlite3_stmt* m_stmt = nullptr;
+        std::vector<QByteArray> m_texts; // bound text of the current run
     };
 
 private:
-    sqlite3_stmt* prepare(const QString& sql, const QList<SQLiteValue>& args);
-    static void bind(sqlite3_stmt* stmt, const QList<SQLiteValue>& args);
+    sqlite3_stmt* prepare(const QString& sql, const QList<SQLiteValue>& args, std::vector<QByteArray>& texts);
+    static void bind(sqlite3_stmt* stmt, const QList<SQLiteValue>& args, std::vector<QByteArray>& texts);
     SQLiteError lastError() const;
 
     sqlite3* m_handle = nullptr;

@@ -1,5 +1,7 @@
 #include "unicodetext.h"
 
+#include <QHash>
+
 #include "icuregex.h"
 
 #include <unicode/brkiter.h>
@@ -56,7 +58,8 @@ icu::BreakIterator& characterIterator() {
     // BreakIterator instances are not thread-safe; one per thread, cloned from a shared prototype.
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !made)
             qFatal("Cannot create the grapheme cluster iterator");
         return made;
@@ -94,6 +97,26 @@ void appendFoldedRun(QStringView run, QString& out) {
     }
     stripped.foldCase(U_FOLD_CASE_DEFAULT);
     out += fromIcu(stripped);
+}
+
+// In prose almost every non-ASCII run is one character between ASCII ones ("é", "ü", "–"): remember
+// how each such character folds.
+const QString& foldedRun(QStringView run) {
+    thread_local QHash<char16_t, QString> single;
+    thread_local QString scratch;
+    if (run.size() == 1 && !QChar::isSurrogate(run.front().unicode())) {
+        const char16_t c = run.front().unicode();
+        auto found = single.constFind(c);
+        if (found == single.constEnd()) {
+            QString folded;
+            appendFoldedRun(run, folded);
+            found = single.insert(c, std::move(folded));
+        }
+        return *found;
+    }
+    scratch.clear();
+    appendFoldedRun(run, scratch);
+    return scratch;
 }
 
 } // namespace
@@ -178,25 +201,36 @@ QString toLower(QStringView text) {
 }
 
 QString foldForSearch(QStringView text) {
-    QString out;
-    out.reserve(text.size());
+    // Built in one buffer: ASCII runs (most of any note) are lower-cased in place, and only the
+    // non-ASCII runs go through ICU.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* write = reinterpret_cast<char16_t*>(out.data());
+    qsizetype length = 0;
+    const char16_t* read = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-            ++i;
-            continue;
+        while (i < n && read[i] < 0x80) {
+            const char16_t c = read[i++];
+            write[length++] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
         }
+        if (i == n)
+            break;
         // Decomposition and mark removal never cross an ASCII character (combining class 0), so
         // each non-ASCII run can be folded on its own.
         qsizetype runEnd = i + 1;
-        while (runEnd < n && text[runEnd].unicode() >= 0x80)
+        while (runEnd < n && read[runEnd] >= 0x80)
             ++runEnd;
-        appendFoldedRun(text.sliced(i, runEnd - i), out);
+        const QString& folded = foldedRun(text.sliced(i, runEnd - i));
+        if (length + folded.size() + (n - runEnd) > out.size()) {
+            out.resize(length + folded.size() + (n - runEnd));
+            write = reinterpret_cast<char16_t*>(out.data());
+        }
+        std::copy(folded.utf16(), folded.utf16() + folded.size(), write + length);
+        length += folded.size();
         i = runEnd;
     }
+    out.truncate(length);
     return out;
 }
 

@@ -13,9 +13,18 @@ TEST(Fold, IgnoresCaseAndDiacriticsWithoutLocaleRules) {
         QString in;
         QString out;
     } cases[] = {
-        {s(u"Café"), s(u"cafe")},       {s(u"cafe\u0301"), s(u"cafe")}, {s(u"ÉTÉ"), s(u"ete")},
-        {s(u"Straße"), s(u"strasse")}, {s(u"İstanbul"), s(u"istanbul")}, {s(u"ΣΟΦΊΑ"), s(u"σοφια")},
+        {s(u"Café"), s(u"cafe")},
+        {s(u"cafe\u0301"), s(u"cafe")},
+        {s(u"ÉTÉ"), s(u"ete")},
+        {s(u"Straße"), s(u"strasse")},
+        {s(u"İstanbul"), s(u"istanbul")},
+        {s(u"ΣΟΦΊΑ"), s(u"σοφια")},
         {s(u"ÅNGSTRÖM"), s(u"angstrom")},
+        // Folding may lengthen the text; repeated characters fold the same every time.
+        {s(u"aßbßcß"), s(u"assbsscss")},
+        {s(u"éÉé ü Ü"), s(u"eee u u")},
+        {s(u"x😀y—Z"), s(u"x😀y—z")},
+        {s(u""), s(u"")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kelp::Text::foldForSearch(c.in), c.out) << c.in.toStdString();
