@@ -1,0 +1,48 @@
+#include "notesbridge.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <csignal>
+
+namespace kelp {
+
+// The process group of the call that is out (0 when none), shared with the worker.
+struct NotesBridge::Running {
+    QMutex mutex;
+    qint64 pid = 0;
+};
+
+NotesBridge::NotesBridge(QString program, QObject* parent)
+    : QObject(parent), m_program(std::move(program)), m_running(std::make_shared<Running>()) {
+    m_pool.setMaxThreadCount(1);
+}
+
+NotesBridge::~NotesBridge() {
+    stop();
+    m_pool.waitForDone();
+}
+
+void NotesBridge::run(QByteArray opsJSON, QString scriptPath, QString tempDir, Done done) {
+    m_pool.start([this, running = m_running, program = m_program, opsJSON = std::move(opsJSON),
+                  scriptPath = std::move(scriptPath), tempDir = std::move(tempDir),
+                  done = std::move(done)]() mutable {
+        AppleNotes::Reply reply =
+            AppleNotes::run(program, opsJSON, scriptPath, tempDir, [&running](qint64 pid) {
+                const QMutexLocker lock(&running->mutex);
+                running->pid = pid;
+            });
+        // Queued to this object: dropped by Qt if the bridge is destroyed before it is delivered.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void NotesBridge::stop() {
+    const QMutexLocker lock(&m_running->mutex);
+    if (m_running->pid > 0)
+        ::kill(-pid_t(m_running->pid), SIGKILL);
+}
+
+} // namespace kelp
