@@ -2,25 +2,13 @@
 
 #include "highlighterpatterns.h"
 #include "model/md.h"
+#include "noteshtml/textscan.h"
 #include "text/icuregex.h"
 
-#include <initializer_list>
 #include <limits>
 
 namespace kelp::EditorCommands {
 namespace {
-
-// Qt 6.4 has no operator+ for string views.
-QString concat(std::initializer_list<QStringView> parts) {
-    qsizetype size = 0;
-    for (const QStringView part : parts)
-        size += part.size();
-    QString out;
-    out.reserve(size);
-    for (const QStringView part : parts)
-        out += part;
-    return out;
-}
 
 bool isSpaceOrTab(QChar c) {
     return c == u' ' || c == u'\t';
@@ -134,7 +122,7 @@ TextEdit wrap(QStringView text, TextSelection selection, QStringView marker) {
     if (wrapped)
         return TextEdit{s.location - m, s.length + 2 * m, selected.toString(),
                         TextSelection{s.location - m, s.length}};
-    return TextEdit{s.location, s.length, concat({marker, selected, marker}),
+    return TextEdit{s.location, s.length, NotesHTML::joined({marker, selected, marker}),
                     TextSelection{s.location + m, s.length}};
 }
 
@@ -142,9 +130,9 @@ TextEdit link(QStringView text, TextSelection selection) {
     const TextSelection s = clamped(text, selection);
     const QStringView selected = text.sliced(s.location, s.length);
     if (selected.startsWith(u"http"))
-        return TextEdit{s.location, s.length, concat({u"[](", selected, u")"}),
+        return TextEdit{s.location, s.length, NotesHTML::joined({u"[](", selected, u")"}),
                         TextSelection{s.location + 1, 0}};
-    return TextEdit{s.location, s.length, concat({u"[", selected, u"](https://)"}),
+    return TextEdit{s.location, s.length, NotesHTML::joined({u"[", selected, u"](https://)"}),
                     TextSelection{s.location + s.length + 3, 8}};
 }
 
@@ -160,21 +148,21 @@ QString toggleTodo(QStringView line) {
     IcuRegex::Matcher task(Highlighter::Pattern::task(), line);
     if (task.find()) {
         const QStringView marker = task.captured(1);
-        return concat({marker.first(indentLength(marker)), trimSpacesAndTabs(task.captured(3))});
+        return NotesHTML::joined({marker.first(indentLength(marker)), trimSpacesAndTabs(task.captured(3))});
     }
     const qsizetype indent = indentLength(line);
     QStringView rest = line.sliced(indent);
     if (rest.startsWith(u"- ") || rest.startsWith(u"* ") || rest.startsWith(u"+ "))
         rest = rest.sliced(2);
-    return concat({line.first(indent), u"- [ ] ", rest});
+    return NotesHTML::joined({line.first(indent), u"- [ ] ", rest});
 }
 
 QString toggleBullet(QStringView line) {
     const qsizetype indent = indentLength(line);
     const QStringView rest = line.sliced(indent);
     if (rest.startsWith(u"- ") && !rest.startsWith(u"- ["))
-        return concat({line.first(indent), rest.sliced(2)});
-    return concat({line.first(indent), u"- ", rest});
+        return NotesHTML::joined({line.first(indent), rest.sliced(2)});
+    return NotesHTML::joined({line.first(indent), u"- ", rest});
 }
 
 TextEdit format(FormatCommand command, QStringView text, TextSelection selection) {
@@ -221,12 +209,12 @@ std::optional<TextEdit> continueList(QStringView text, TextSelection selection) 
     const QStringView marker = matcher.captured(2);
     QString next;
     if (marker.startsWith(u"- [") || marker.startsWith(u"* [") || marker.startsWith(u"+ ["))
-        next = concat({marker.first(2), u"[ ] "});
+        next = NotesHTML::joined({marker.first(2), u"[ ] "});
     else if (const std::optional<qint64> number = markerNumber(marker))
         next = QString::number(*number + 1) + QStringLiteral(". ");
     else
         next = marker.toString();
-    const QString inserted = concat({u"\n", matcher.captured(1), next});
+    const QString inserted = NotesHTML::joined({u"\n", matcher.captured(1), next});
     return TextEdit{s.location, 0, inserted, TextSelection{s.location + inserted.size(), 0}};
 }
 

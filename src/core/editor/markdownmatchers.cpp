@@ -1,0 +1,212 @@
+#include "markdownmatchers.h"
+
+#include "noteshtml/textscan.h"
+
+#include <algorithm>
+
+namespace kelp::MarkdownMatchers {
+using NotesHTML::codePointAt;
+using NotesHTML::codePointBefore;
+using NotesHTML::isRegexSpace;
+using NotesHTML::isRegexWord;
+
+namespace {
+
+bool isUnitTerminator(QChar c) {
+    return NotesHTML::isRegexLineEnd(c.unicode());
+}
+
+// The first line terminator at or after a position, for positions that never decrease.
+auto terminatorScan(QStringView text) {
+    return NotesHTML::ForwardScan(text.size(), [text](qsizetype i) { return isUnitTerminator(text[i]); });
+}
+
+// The positions at which a closing marker could end a lazy match, in order; the earliest one not
+// before a given position is looked up with a cursor that only moves forward.
+class Candidates {
+public:
+    void add(qsizetype position) { m_positions.push_back(position); }
+    // The first candidate >= from, or -1.
+    qsizetype firstFrom(qsizetype from) {
+        while (m_cursor < m_positions.size() && m_positions[m_cursor] < from)
+            ++m_cursor;
+        return m_cursor < m_positions.size() ? m_positions[m_cursor] : -1;
+    }
+
+private:
+    std::vector<qsizetype> m_positions;
+    std::size_t m_cursor = 0;
+};
+
+} // namespace
+
+std::optional<Range> findFrontMatter(QStringView text) {
+    if (!text.startsWith(u"---\n"))
+        return std::nullopt;
+    const qsizetype n = text.size();
+    // The closing line: a line feed, "---", spaces and tabs, then the end of a line.
+    for (qsizetype c = text.indexOf(u'\n', 4); c >= 0; c = text.indexOf(u'\n', c + 1)) {
+        if (c + 4 > n || text.sliced(c + 1, 3) != u"---")
+            continue;
+        qsizetype e = c + 4;
+        while (e < n && (text[e] == u' ' || text[e] == u'\t'))
+            ++e;
+        if (e == n || isUnitTerminator(text[e]))
+            return Range{0, e};
+    }
+    return std::nullopt;
+}
+
+void findFences(QStringView text, std::vector<Range>& out) {
+    const qsizetype n = text.size();
+    auto atLineStart = [&](qsizetype p) { return p == 0 || (p < n && isUnitTerminator(text[p - 1])); };
+    auto ticksAt = [&](qsizetype p) { return p + 3 <= n && text.sliced(p, 3) == u"```"; };
+    // Closing lines: "```" at a line start, then spaces and tabs up to the end of the line.
+    std::vector<Range> closers;
+    for (qsizetype p = 0; p < n; ++p) {
+        if (!atLineStart(p) || !ticksAt(p))
+            continue;
+        qsizetype e = p + 3;
+        while (e < n && (text[e] == u' ' || text[e] == u'\t'))
+            ++e;
+        if (e == n || isUnitTerminator(text[e]))
+            closers.push_back({p, e});
+    }
+    std::size_t cursor = 0;
+    qsizetype s = 0;
+    while (s < n) {
+        if (!atLineStart(s) || !ticksAt(s)) {
+            ++s;
+            continue;
+        }
+        const qsizetype lineFeed = text.indexOf(u'\n', s + 3);
+        if (lineFeed < 0)
+            return; // no later opener has a line feed either
+        while (cursor < closers.size() && closers[cursor].start <= lineFeed)
+            ++cursor;
+        if (cursor == closers.size())
+            return; // every later opener would need a closer further on
+        out.push_back({s, closers[cursor].end});
+        s = closers[cursor].end;
+    }
+}
+
+void findPairs(QStringView text, Pair pair, std::vector<Delimited>& out) {
+    const qsizetype n = text.size();
+    char16_t markers[2] = {u'*', u'_'};
+    int markerCount = 2;
+    if (pair == Pair::strike) {
+        markers[0] = u'~';
+        markerCount = 1;
+    } else if (pair == Pair::mark) {
+        markers[0] = u'=';
+        markerCount = 1;
+    }
+    auto markerIndex = [&](qsizetype p) {
+        if (p + 1 >= n || text[p] != text[p + 1])
+            return -1;
+        for (int k = 0; k < markerCount; ++k) {
+            if (text[p] == markers[k])
+                return k;
+        }
+        return -1;
+    };
+    // A closing marker needs a non-space character before it: (?<=\S)\1.
+    Candidates closers[2];
+    for (qsizetype q = 1; q + 1 < n; ++q) {
+        const int k = markerIndex(q);
+        if (k >= 0 && !isRegexSpace(codePointBefore(text, q)))
+            closers[k].add(q);
+    }
+    auto terminators = terminatorScan(text);
+    qsizetype s = 0;
+    while (s + 1 < n) {
+        const int k = markerIndex(s);
+        if (k < 0 || s + 2 >= n || isRegexSpace(codePointAt(text, s + 2))) {
+            ++s;
+            continue;
+        }
+        const qsizetype close = closers[k].firstFrom(s + 3);
+        if (close < 0 || terminators.from(s + 2) < close) {
+            ++s;
+            continue;
+        }
+        out.push_back({s, close + 2, 2});
+        s = close + 2;
+    }
+}
+
+void findItalics(QStringView text, std::vector<Delimited>& out) {
+    const qsizetype n = text.size();
+    auto isStarOrWord = [](char32_t c) { return c == u'*' || isRegexWord(c); };
+    auto isSpaceStarOrUnderscore = [](char32_t c) { return c == u'*' || c == u'_' || isRegexSpace(c); };
+    // A closing marker: not after a space, '*' or '_', and not before '*' or a word character.
+    Candidates closers[2];
+    for (qsizetype q = 1; q < n; ++q) {
+        const int k = text[q] == u'*' ? 0 : text[q] == u'_' ? 1 : -1;
+        if (k < 0 || isSpaceStarOrUnderscore(codePointBefore(text, q)))
+            continue;
+        if (q + 1 < n && isStarOrWord(codePointAt(text, q + 1)))
+            continue;
+        closers[k].add(q);
+    }
+    auto terminators = terminatorScan(text);
+    qsizetype s = 0;
+    while (s + 1 < n) {
+        const int k = text[s] == u'*' ? 0 : text[s] == u'_' ? 1 : -1;
+        if (k < 0 || (s > 0 && isStarOrWord(codePointBefore(text, s))) ||
+            isSpaceStarOrUnderscore(codePointAt(text, s + 1))) {
+            ++s;
+            continue;
+        }
+        const qsizetype close = closers[k].firstFrom(s + 2);
+        if (close < 0 || terminators.from(s + 1) < close) {
+            ++s;
+            continue;
+        }
+        out.push_back({s, close + 1, 1});
+        s = close + 1;
+    }
+}
+
+void findLinks(QStringView text, std::vector<Link>& out) {
+    const qsizetype n = text.size();
+    // Group 1 cannot hold ']' or '\n', so it ends at the first of them after '['; group 2 cannot hold
+    // ')' or white space, so it ends at the first of those after "](". Both ends are remembered while
+    // the starts move forward.
+    qsizetype textEnd = -1;
+    qsizetype targetFrom = -1;
+    qsizetype targetEnd = -1;
+    qsizetype s = 0;
+    while (s < n) {
+        if (text[s] != u'[') {
+            ++s;
+            continue;
+        }
+        if (textEnd <= s) {
+            textEnd = s + 1;
+            while (textEnd < n && text[textEnd] != u']' && text[textEnd] != u'\n')
+                ++textEnd;
+        }
+        const qsizetype j = textEnd;
+        if (j == n || text[j] != u']' || j == s + 1 || j + 1 >= n || text[j + 1] != u'(') {
+            ++s;
+            continue;
+        }
+        if (targetFrom != j + 2) {
+            targetFrom = j + 2;
+            targetEnd = targetFrom;
+            while (targetEnd < n && text[targetEnd] != u')' && !isRegexSpace(text[targetEnd].unicode()))
+                ++targetEnd;
+        }
+        const qsizetype k = targetEnd;
+        if (k == targetFrom || k == n || text[k] != u')') {
+            ++s;
+            continue;
+        }
+        out.push_back({{s, k + 1}, {s + 1, j}, {j + 2, k}});
+        s = k + 1;
+    }
+}
+
+} // namespace kelp::MarkdownMatchers
