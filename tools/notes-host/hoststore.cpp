@@ -14,6 +14,8 @@ namespace {
 
 const QString kSchema = QStringLiteral(
     "PRAGMA journal_mode=WAL;\n"
+    // A stand-in service: losing the last change to a power cut is fine, waiting on the disk is not.
+    "PRAGMA synchronous=NORMAL;\n"
     "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);\n"
     "CREATE TABLE IF NOT EXISTS folders (id INTEGER PRIMARY KEY, account INTEGER NOT NULL, name TEXT NOT "
     "NULL,\n"
@@ -109,7 +111,7 @@ void HostStore::setSetting(const QString& key, const QString& value) {
 
 double HostStore::nextTime() {
     const double last = setting(QStringLiteral("clock"), QStringLiteral("0")).toDouble();
-    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    const double now = m_now ? m_now() : double(QDateTime::currentMSecsSinceEpoch());
     const double next = std::max(now, last + 1);
     setSetting(QStringLiteral("clock"), QString::number(qint64(next)));
     return next;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -79,6 +80,9 @@ public:
     // Creates an empty folder (and its account) when missing.
     void ensureFolder(const QString& folder, const QString& account = {});
 
+    // Where "now" comes from (ms since 1970); the wall clock unless a test sets its own.
+    void setClock(std::function<double()> now) { m_now = std::move(now); }
+
     QString setting(const QString& key, const QString& fallback = {});
     void setSetting(const QString& key, const QString& value);
 
@@ -91,6 +95,7 @@ private:
     double nextTime();
 
     std::unique_ptr<SQLiteDB> m_db;
+    std::function<double()> m_now;
 };
 
 } // namespace kelp::host

@@ -4,6 +4,8 @@
 #include "preferencesfile.h"
 #include "storage/datafolder.h"
 #include "storage/notedatabase.h"
+#include "sync/appledeletequeue.h"
+#include "sync/syncscheduler.h"
 #include "visiblenotes.h"
 
 #include <QJsonObject>
@@ -37,6 +39,9 @@ QString welcomeNoteText() {
 }
 
 NoteStore::NoteStore(Environment environment, QObject* parent)
+    : NoteStore(std::move(environment), SyncTransport(), parent) {}
+
+NoteStore::NoteStore(Environment environment, SyncTransport syncTransport, QObject* parent)
     : QObject(parent), m_dataFolder(environment.dataFolder), m_clock(std::move(environment.clock)),
       m_platform(environment.platform), m_earlierPreferencesPath(environment.earlierPreferencesPath) {
     if (!m_clock)
@@ -53,9 +58,15 @@ NoteStore::NoteStore(Environment environment, QObject* parent)
     connect(m_syncSoonTimer, &QTimer::timeout, this, &NoteStore::syncDue);
 
     startUp();
+    m_sync = new SyncScheduler(*this, std::move(syncTransport), this);
+    connect(m_sync, &SyncScheduler::statusChanged, this, &NoteStore::syncStatusChanged);
+    connect(m_sync, &SyncScheduler::lastSyncChanged, this, &NoteStore::lastSyncChanged);
 }
 
-NoteStore::~NoteStore() = default;
+NoteStore::~NoteStore() {
+    // Sync first, while the notes are whole: it stops a runner that is still out.
+    delete m_sync;
+}
 
 void NoteStore::startUp() {
     m_syncEnabled = m_prefs.syncEnabled;
@@ -72,6 +83,7 @@ void NoteStore::startUp() {
     m_notes = m_database->loadNotes(m_clock->now());
     rebuildIndex();
     m_knownAppleIDs = m_database->loadKnownAppleIDs();
+    m_appleDeletes = AppleDeleteQueue::load(m_database->db());
     if (m_notes.empty() && !m_syncEnabled)
         createWelcomeNote();
     const std::vector<qsizetype> visible = visibleIndexes();
@@ -230,7 +242,7 @@ void NoteStore::deletePermanently(const QString& id) {
         return;
     const Note& doomed = m_notes[std::size_t(*position)];
     if (doomed.appleID) {
-        m_appleDeletes.append(*doomed.appleID);
+        queueAppleDeletes({*doomed.appleID}, false);
         scheduleSyncSoon(0.5);
     }
     m_notes.erase(m_notes.begin() + *position);

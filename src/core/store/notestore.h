@@ -7,6 +7,8 @@
 #include "noteexport.h"
 #include "preferences.h"
 #include "sidebaritem.h"
+#include "sync/syncstatus.h"
+#include "sync/synctransport.h"
 
 #include <QHash>
 #include <QList>
@@ -26,6 +28,7 @@ namespace kelp {
 class NoteDatabase;
 class PlatformServices;
 class PreferencesFile;
+class SyncScheduler;
 
 // The one store of the application: owns every note (the truth while running), the open database,
 // the dirty set and the sidebar, search and selection state. Views read it and re-read on its change
@@ -53,6 +56,9 @@ class NoteStore : public QObject {
     Q_PROPERTY(QString appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
     Q_PROPERTY(double syncInterval READ syncInterval WRITE setSyncInterval NOTIFY syncIntervalChanged)
     Q_PROPERTY(kelp::EditorStyle editorStyle READ editorStyle NOTIFY editorStyleChanged)
+    // Sync status and the time of the last successful run (sync/notestoresync.cpp).
+    Q_PROPERTY(kelp::SyncStatus syncStatus READ syncStatus NOTIFY syncStatusChanged)
+    Q_PROPERTY(std::optional<double> lastSync READ lastSync NOTIFY lastSyncChanged)
 
 public:
     struct Environment {
@@ -70,6 +76,8 @@ public:
     static constexpr int kSaveDelayMs = 800;
 
     explicit NoteStore(Environment environment, QObject* parent = nullptr);
+    // `syncTransport` is how sync reaches the notes service; empty means the bridge and its runner.
+    NoteStore(Environment environment, SyncTransport syncTransport, QObject* parent = nullptr);
     ~NoteStore() override;
 
     // Storage. When the database cannot be opened the store holds no notes, writes nothing and
@@ -126,6 +134,25 @@ public:
     void setSyncEnabled(bool enabled);
     void scheduleSyncSoon(double delaySeconds);
     bool hasPendingSyncRequest() const;
+
+    // Sync runs, scheduling and status (sync/notestoresync.cpp, sync/syncscheduler.h).
+    void syncNow(bool force);
+    void restartSyncTimer();
+    const SyncStatus& syncStatus() const;
+    std::optional<Timestamp> lastSync() const;
+    bool isSyncing() const;
+    SyncScheduler& syncScheduler() const { return *m_sync; }
+
+    // For the sync engine. The notes may be changed in place through notesForSync (never inserted or
+    // erased); commitSyncChanges then saves and announces the changed ones and appends a run's new notes.
+    std::vector<Note>& notesForSync() { return m_notes; }
+    void commitSyncChanges(const QStringList& changed, std::vector<Note> added);
+    // Takes the whole queue of service deletions; queueAppleDeletes puts identifiers back (at the front
+    // for those a run took) or adds new ones. The queue is kept in the database as well.
+    QStringList takeAppleDeletes();
+    void queueAppleDeletes(const QStringList& ids, bool atFront);
+    // Remembers service identifiers as known, in memory and in apple_known (write errors are ignored).
+    void addKnownAppleIDs(const QStringList& ids);
 
     // Preferences (store/notestorepreferences.cpp). Setters write the key when the value changes.
     const QString& themeID() const { return m_prefs.themeID; }
@@ -191,6 +218,8 @@ Q_SIGNALS:
     void showListTagsChanged();
     void appIconChanged();
     void syncIntervalChanged();
+    void syncStatusChanged();
+    void lastSyncChanged();
     // Any setting that editorStyle is built from changed.
     void editorStyleChanged();
     // An export finished with notes it could not write.
@@ -234,6 +263,7 @@ private:
 
     QTimer* m_saveTimer = nullptr;
     QTimer* m_syncSoonTimer = nullptr;
+    SyncScheduler* m_sync = nullptr;
 };
 
 // The welcome note's text, with shortcuts named as this platform names them.

@@ -1,0 +1,180 @@
+#include "syncapplier.h"
+
+#include "noteshtml/noteshtml.h"
+#include "syncplanner.h"
+#include "syncstatus.h"
+
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace kelp {
+namespace {
+
+QString stringField(const QJsonObject& result, const QString& key, bool* present = nullptr) {
+    const QJsonValue value = result.value(key);
+    if (present)
+        *present = value.isString();
+    return value.toString();
+}
+
+// Finds notes by id and by service identifier; the identifier index follows links made while applying.
+class NoteIndex {
+public:
+    explicit NoteIndex(std::vector<Note>& notes) : m_notes(notes) {
+        m_byID.reserve(qsizetype(notes.size()));
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            m_byID.insert(notes[i].id, i);
+    }
+    Note* byID(const QString& id) {
+        const auto it = m_byID.constFind(id);
+        return it == m_byID.constEnd() ? nullptr : &m_notes[*it];
+    }
+    Note* byAppleID(const QString& appleID) {
+        if (!m_builtAppleIndex) {
+            for (std::size_t i = 0; i < m_notes.size(); ++i) {
+                if (m_notes[i].appleID && !m_byAppleID.contains(*m_notes[i].appleID))
+                    m_byAppleID.insert(*m_notes[i].appleID, i);
+            }
+            m_builtAppleIndex = true;
+        }
+        const auto it = m_byAppleID.constFind(appleID);
+        if (it == m_byAppleID.constEnd())
+            return nullptr;
+        Note& note = m_notes[*it];
+        return note.appleID == appleID ? &note : nullptr;
+    }
+    void linked(const Note& note) {
+        if (m_builtAppleIndex && !byAppleID(*note.appleID))
+            m_byAppleID.insert(*note.appleID, m_byID.value(note.id));
+    }
+
+private:
+    std::vector<Note>& m_notes;
+    QHash<QString, std::size_t> m_byID;
+    QHash<QString, std::size_t> m_byAppleID;
+    bool m_builtAppleIndex = false;
+};
+
+std::optional<QString> pendingHash(const QHash<QString, QString>& pendingHashes, const QString& id) {
+    const auto it = pendingHashes.constFind(id);
+    return it == pendingHashes.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+} // namespace
+
+bool SyncApplier::isReadOnlyResult(const QJsonObject& result) {
+    const QJsonValue attachments = result.value(QStringLiteral("attachments"));
+    const double count = attachments.toDouble(0);
+    if (attachments.isDouble() && count >= 1 && std::trunc(count) == count)
+        return true;
+    const QString body = result.value(QStringLiteral("body")).toString();
+    return body.contains(QStringLiteral("<img")) || body.contains(QStringLiteral("<object"));
+}
+
+void SyncApplier::pull(Note& note, const QString& text, double mod, Timestamp date) {
+    if (note.text() != text) {
+        note.setText(text);
+        note.modified = date;
+    }
+    note.syncHash = Note::syncHashOf(text);
+    note.appleModified = mod;
+}
+
+Note SyncApplier::conflictCopy(const QString& text, QStringView from, Timestamp now) {
+    const QString footer = QStringLiteral("\n\n> Conflict copy from ") + from.toString() +
+                           QStringLiteral(", ") + SyncDates::dateAndShortTime(now);
+    return Note(newNoteID(), text + footer, now, now);
+}
+
+AppliedResults SyncApplier::apply(std::vector<Note>& notes, const AppleNotes::Results& results,
+                                  const QHash<QString, QString>& pendingHashes,
+                                  const QHash<QString, QString>& pushedKeys, Timestamp now) {
+    AppliedResults applied;
+    NoteIndex index(notes);
+    for (const QJsonObject& result : results) {
+        if (result.value(QStringLiteral("ok")) != QJsonValue(true))
+            continue; // a failed operation is retried by a later run
+        const QString op = stringField(result, QStringLiteral("op"));
+        const double mod = result.value(QStringLiteral("mod")).toDouble(0);
+
+        if (op == QStringLiteral("create")) {
+            bool hasLocal = false;
+            bool hasID = false;
+            const QString local = stringField(result, QStringLiteral("local"), &hasLocal);
+            const QString id = stringField(result, QStringLiteral("id"), &hasID);
+            Note* note = hasLocal && hasID ? index.byID(local) : nullptr;
+            if (!note)
+                continue; // deleted meanwhile: the new remote note is not known, so it comes back as an
+                          // import
+            note->appleID = id;
+            note->appleModified = mod;
+            note->syncHash = pendingHash(pendingHashes, local);
+            index.linked(*note);
+            applied.known.append(id);
+            applied.changed.append(note->id);
+        } else if (op == QStringLiteral("update")) {
+            bool hasLocal = false;
+            const QString local = stringField(result, QStringLiteral("local"), &hasLocal);
+            Note* note = hasLocal ? index.byID(local) : nullptr;
+            if (!note)
+                continue;
+            // An edit made while the batch was out no longer matches this hash, so it goes out next run.
+            note->appleModified = mod;
+            note->syncHash = pendingHash(pendingHashes, local);
+            applied.changed.append(note->id);
+        } else if (op == QStringLiteral("get")) {
+            bool hasID = false;
+            const QString id = stringField(result, QStringLiteral("id"), &hasID);
+            if (!hasID)
+                continue;
+            const bool locked = result.value(QStringLiteral("locked")).toBool(false);
+            const bool readOnly = isReadOnlyResult(result);
+            const QString markdown = NotesHTML::toMarkdown(result.value(QStringLiteral("body")).toString());
+            const Timestamp date = timestampFromAppleMillis(mod);
+            Note* note = index.byAppleID(id);
+            if (!note) {
+                applied.known.append(id);
+                if (locked)
+                    continue; // known from now on, and never imported
+                const QJsonValue created = result.value(QStringLiteral("created"));
+                Note imported(newNoteID(), markdown,
+                              created.isDouble() ? timestampFromAppleMillis(created.toDouble()) : date, date);
+                imported.readOnly = readOnly;
+                imported.appleID = id;
+                imported.syncHash = Note::syncHashOf(markdown);
+                imported.appleModified = mod;
+                applied.added.push_back(std::move(imported));
+                continue;
+            }
+            if (locked)
+                continue; // a locked note is left entirely alone
+            const QString remoteKey = NotesHTML::plainKey(markdown);
+            const auto pushed = pushedKeys.constFind(note->id);
+            if (remoteKey == NotesHTML::plainKey(note->text()) ||
+                (pushed != pushedKeys.constEnd() && remoteKey == *pushed)) {
+                // The same content under other markup (often the service's rendering of our own text).
+                note->appleModified = mod;
+                note->readOnly = readOnly;
+            } else if (!SyncPlanner::isLocallyChanged(*note) ||
+                       Note::syncHashOf(markdown) == Note::syncHashOf(note->text())) {
+                pull(*note, markdown, mod, date);
+                note->readOnly = readOnly;
+            } else if (!readOnly && note->modified > date) {
+                // Both changed and Kelp's edit is newer: keep it (it goes out next run) and save theirs.
+                applied.added.push_back(conflictCopy(markdown, u"Apple Notes", now));
+                note->appleModified = mod;
+                note->readOnly = readOnly;
+            } else {
+                // Both changed and theirs is as new or newer, or the note is read-only: theirs wins.
+                applied.added.push_back(conflictCopy(note->text(), u"Kelp", now));
+                pull(*note, markdown, mod, date);
+                note->readOnly = readOnly;
+            }
+            applied.changed.append(note->id);
+        }
+    }
+    return applied;
+}
+
+} // namespace kelp
