@@ -167,12 +167,13 @@ QString HtmlReader::read(QStringView html) {
         return {};
     QStringList lines = m_lines.mid(first, last - first);
 
-    // The first line is the note's title.
+    // The first line is the note's title. Leading hashes are a heading marker only when a space, a tab
+    // or the end of the line follows them; "#ideas" is a tag, which must survive the title.
     QString& title = lines.front();
-    if (title.startsWith(u'#')) {
-        qsizetype hashes = 0;
-        while (hashes < title.size() && title[hashes] == u'#')
-            ++hashes;
+    qsizetype hashes = 0;
+    while (hashes < title.size() && title[hashes] == u'#')
+        ++hashes;
+    if (hashes > 0 && (hashes == title.size() || title[hashes] == u' ' || title[hashes] == u'\t')) {
         title = joined({u"# ", Text::trimmedHorizontal(QStringView(title).sliced(hashes))});
     } else if (!title.startsWith(u"- ") && !title.startsWith(u"> ")) {
         title = QStringLiteral("# ") + removeAllBold(title);
