@@ -1,0 +1,141 @@
+#include "syncfixture.h"
+
+#include "hostservice.h"
+#include "store/preferencesfile.h"
+#include "sync/syncscheduler.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kelp::test {
+
+HostTransport::HostTransport(const QString& hostFolder)
+    : m_host(std::make_unique<host::HostStore>(hostFolder)) {}
+
+SyncTransport HostTransport::transport() {
+    return [this](const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
+        m_waiting.push_back({ops, std::move(done)});
+        if (!m_holding)
+            QTimer::singleShot(0, this, [this] { release(); });
+    };
+}
+
+void HostTransport::release() {
+    // Only what is waiting now: a batch sent from inside a reply waits for the next release.
+    for (std::size_t n = m_waiting.size(); n > 0 && !m_waiting.empty(); --n) {
+        Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        serve(next.ops, std::move(next.done));
+    }
+}
+
+void HostTransport::serve(const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
+    const QJsonArray operations = QJsonDocument::fromJson(ops).array();
+    m_batches.append(operations);
+    if (!m_failures.empty()) {
+        AppleNotes::Reply failure = std::move(m_failures.front());
+        m_failures.pop_front();
+        done(std::move(failure));
+        return;
+    }
+    host::HostService service(*m_host);
+    AppleNotes::Results results;
+    for (const QJsonValue& value : service.execute(operations))
+        results.append(value.toObject());
+    done(std::move(results));
+}
+
+int HostTransport::runs() const {
+    int count = 0;
+    for (const QJsonArray& batch : m_batches) {
+        if (!batch.isEmpty() &&
+            batch.last().toObject().value(QStringLiteral("op")).toString() == QStringLiteral("list"))
+            ++count;
+    }
+    return count;
+}
+
+int HostTransport::workBatches() const {
+    return int(m_batches.size()) - runs();
+}
+
+SyncTransport hostProcessTransport(NotesBridge& bridge, const QString& dataFolder) {
+    return [&bridge, dataFolder](const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
+        bridge.run(ops, AppleNotes::scriptPath(dataFolder), QDir::tempPath(), std::move(done));
+    };
+}
+
+SyncStore::SyncStore(SyncTransport transport_, bool syncEnabled, std::shared_ptr<Clock> clock_,
+                     PlatformServices* platform_, QString folder_)
+    : clock(std::move(clock_)), platform(platform_),
+      folder(folder_.isEmpty() ? makeTempFolder(QStringLiteral("kelp")) : std::move(folder_)),
+      preferencesPath(folder + QStringLiteral("/preferences.json")) {
+    transport = [this, inner = std::move(transport_)](const QByteArray& ops,
+                                                      std::function<void(AppleNotes::Reply)> done) {
+        const QJsonArray operations = QJsonDocument::fromJson(ops).array();
+        if (operations.last().toObject().value(QStringLiteral("op")).toString() != QStringLiteral("list"))
+            ++workBatches;
+        inner(ops, std::move(done));
+    };
+    PreferencesFile(preferencesPath).setValue(QStringLiteral("syncEnabled"), syncEnabled);
+    relaunch();
+}
+
+void SyncStore::relaunch() {
+    if (store)
+        store->flush(); // as the application does when it quits
+    store.reset();
+    NoteStore::Environment environment;
+    environment.dataFolder = folder;
+    environment.preferencesPath = preferencesPath;
+    environment.clock = clock;
+    environment.platform = platform;
+    store = std::make_unique<NoteStore>(std::move(environment), transport);
+}
+
+QString SyncStore::sync() {
+    bool finished = false;
+    QString error;
+    const QMetaObject::Connection connection = QObject::connect(
+        &store->syncScheduler(), &SyncScheduler::runFinished, store.get(), [&](const QString& message) {
+            finished = true;
+            error = message;
+        });
+    store->syncNow(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 60000)) << "the run never finished";
+    QObject::disconnect(connection);
+    return error;
+}
+
+bool SyncStore::syncUntilQuiet(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        const int before = workBatches;
+        const QString error = sync();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        if (workBatches == before)
+            return true;
+    }
+    return false;
+}
+
+QString SyncStore::add(const QString& text) {
+    store->newNote();
+    const QString id = store->notes().back().id;
+    store->updateText(id, text);
+    return id;
+}
+
+const Note* SyncStore::linkedTo(const QString& appleID) const {
+    for (const Note& note : store->notes()) {
+        if (note.appleID == appleID)
+            return &note;
+    }
+    return nullptr;
+}
+
+} // namespace kelp::test
