@@ -89,6 +89,16 @@ void BM_Anchor_SelectAll(benchmark::State& state) {
     }
 }
 
+// The load itself: the same query through our SQLite layer into rows, before any derivation.
+void BM_QueryAllRows(benchmark::State& state) {
+    const QString path = databasePath(int(state.range(0)));
+    for (auto _ : state) {
+        SQLiteDB db(path);
+        const QList<Row> rows = db.query(QStringLiteral("SELECT * FROM notes"));
+        benchmark::DoNotOptimize(rows.constData());
+    }
+}
+
 // Open, load and derive every note.
 void BM_LoadNotes(benchmark::State& state) {
     const QString folder = libraryFolder(int(state.range(0)));
@@ -179,6 +189,15 @@ void BM_VisibleNotesTwoTermSearch(benchmark::State& state) {
     store.setSearchText(QString());
 }
 
+// Worst case for the scan: the second term is nowhere, so every note's whole text is searched.
+void BM_VisibleNotesMissingTerm(benchmark::State& state) {
+    NoteStore& store = loadedStore(int(state.range(0)));
+    store.setSearchText(QStringLiteral("garden xylophone"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.visibleNotes().size());
+    store.setSearchText(QString());
+}
+
 // Flush of K dirty notes versus the same transaction written directly with the C API.
 void BM_Anchor_InsertOrReplace(benchmark::State& state) {
     const int k = int(state.range(0));
@@ -260,6 +279,7 @@ void BM_Flush(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Anchor_SelectAll)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryAllRows)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNotes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToVisibleList)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchor_ScanLines100KB)->Unit(benchmark::kMicrosecond);
@@ -267,6 +287,7 @@ BENCHMARK(BM_Derive100KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoteSetText100KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Anchor_PlainSubstringSearch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleNotesTwoTermSearch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleNotesMissingTerm)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchor_InsertOrReplace)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flush)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 

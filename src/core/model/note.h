@@ -3,6 +3,7 @@
 #include "md.h"
 #include "timestamp.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +45,9 @@ public:
     bool isBlank() const { return m_derived.isBlank; }
     const MD::Derived& derived() const { return m_derived; }
 
-    // The text folded for case- and diacritic-insensitive search, kept current with the text.
-    const QString& searchKey() const { return m_searchKey; }
+    // The text folded for case- and diacritic-insensitive search, as UTF-8 (half the memory of UTF-16
+    // and searched with the C library's memmem), kept current with the text.
+    const QByteArray& searchKey() const { return m_searchKey; }
 
     QString displayTitle() const;
     SyncState syncState() const;
@@ -61,7 +63,7 @@ private:
 
     QString m_text;
     MD::Derived m_derived;
-    QString m_searchKey;
+    QByteArray m_searchKey;
 };
 
 // A fresh random id in canonical upper-case UUID form.

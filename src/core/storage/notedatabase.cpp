@@ -1,11 +1,12 @@
 #include "notedatabase.h"
 
+#include "util/parallelranges.h"
+
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace kelp {
 namespace {
@@ -21,26 +22,6 @@ SQLiteValue optionalValue(const std::optional<QString>& value) {
 
 QString openFailure(const QString& path, const QString& reason) {
     return QStringLiteral("Kelp cannot open its notes database at “%1”: %2").arg(path, reason);
-}
-
-// Runs f(begin, end) over [0, count) split across the machine's cores.
-template <typename F> void parallelRanges(std::size_t count, F&& f) {
-    const std::size_t threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, count < 64 ? 1 : 8);
-    if (threads <= 1) {
-        f(std::size_t(0), count);
-        return;
-    }
-    std::vector<std::thread> workers;
-    const std::size_t chunk = (count + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t) {
-        const std::size_t begin = std::min(count, t * chunk);
-        const std::size_t end = std::min(count, begin + chunk);
-        workers.emplace_back([&f, begin, end] { f(begin, end); });
-    }
-    f(std::size_t(0), std::min(count, chunk));
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 } // namespace
@@ -71,7 +52,8 @@ std::unique_ptr<NoteDatabase> NoteDatabase::open(const QString& dataFolder, QStr
     }
     if (db->isReadOnly()) {
         if (error)
-            *error = openFailure(path, QStringLiteral("the file can only be read, so changes could not be saved."));
+            *error = openFailure(path,
+                                 QStringLiteral("the file can only be read, so changes could not be saved."));
         return nullptr;
     }
     try {
@@ -108,7 +90,7 @@ std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
     }
     // Deriving dominates start-up; spread it over the cores, then drop the skipped rows in order.
     std::vector<std::optional<Note>> converted(std::size_t(rows.size()));
-    parallelRanges(converted.size(), [&](std::size_t begin, std::size_t end) {
+    parallelRanges(converted.size(), 64, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
             converted[i] = noteFromRow(rows[qsizetype(i)], now);
     });
@@ -149,8 +131,9 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
             if (const Note* note = find(id)) {
                 if (!insert)
                     insert = std::make_unique<SQLiteDB::Statement>(*m_db, kInsertNote);
-                insert->run({note->id, note->text(), note->created, note->modified, note->pinned, note->archived,
-                             note->trashed, note->trashedDate ? SQLiteValue(*note->trashedDate) : SQLiteValue(),
+                insert->run({note->id, note->text(), note->created, note->modified, note->pinned,
+                             note->archived, note->trashed,
+                             note->trashedDate ? SQLiteValue(*note->trashedDate) : SQLiteValue(),
                              note->readOnly, optionalValue(note->appleID), optionalValue(note->syncHash),
                              note->appleModified});
             } else {

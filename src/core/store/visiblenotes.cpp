@@ -1,6 +1,7 @@
 #include "visiblenotes.h"
 
 #include "text/unicodetext.h"
+#include "util/parallelranges.h"
 
 #include <algorithm>
 
@@ -29,7 +30,8 @@ bool matchesSidebar(const Note& note, const std::optional<SidebarItem>& selectio
         return note.pinned;
     case SidebarItem::Kind::tag:
         for (const QString& tag : note.tags()) {
-            if (tag.startsWith(item.path) && (tag.size() == item.path.size() || tag[item.path.size()] == u'/'))
+            if (tag.startsWith(item.path) &&
+                (tag.size() == item.path.size() || tag[item.path.size()] == u'/'))
                 return true;
         }
         return false;
@@ -38,13 +40,13 @@ bool matchesSidebar(const Note& note, const std::optional<SidebarItem>& selectio
     }
 }
 
-QStringList searchTerms(const QString& searchText) {
+QByteArrayList searchTerms(const QString& searchText) {
     const QStringView trimmed = Text::trimmedHorizontal(searchText);
-    QStringList terms;
+    QByteArrayList terms;
     if (trimmed.isEmpty())
         return terms;
     for (const QStringView term : trimmed.split(u' ', Qt::SkipEmptyParts)) {
-        const QString folded = Text::foldForSearch(term);
+        const QByteArray folded = Text::foldForSearch(term);
         // A term made only of combining marks folds to nothing and matches every note.
         if (!folded.isEmpty())
             terms.append(folded);
@@ -52,33 +54,60 @@ QStringList searchTerms(const QString& searchText) {
     return terms;
 }
 
-bool matchesSearch(const Note& note, const QStringList& foldedTerms) {
-    const QString& key = note.searchKey();
-    for (const QString& term : foldedTerms) {
-        if (!key.contains(term))
-            return false;
-    }
-    return true;
+bool matchesSearch(const Note& note, const std::vector<SubstringSearcher>& terms) {
+    const QByteArray& key = note.searchKey();
+    return std::all_of(terms.begin(), terms.end(),
+                       [&](const SubstringSearcher& term) { return term.foundIn(key); });
+}
+
+std::vector<SubstringSearcher> searchers(const QByteArrayList& foldedTerms) {
+    std::vector<SubstringSearcher> result;
+    result.reserve(std::size_t(foldedTerms.size()));
+    for (const QByteArray& term : foldedTerms)
+        result.emplace_back(term);
+    return result;
 }
 
 std::vector<qsizetype> compute(const std::vector<Note>& notes, const std::optional<SidebarItem>& selection,
                                const QString& searchText, const DayBounds& today) {
-    const QStringList terms = searchTerms(searchText);
-    std::vector<qsizetype> visible;
-    visible.reserve(notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        const Note& note = notes[i];
-        if (matchesSidebar(note, selection, today) && (terms.isEmpty() || matchesSearch(note, terms)))
-            visible.push_back(qsizetype(i));
-    }
+    const std::vector<SubstringSearcher> terms = searchers(searchTerms(searchText));
+    // Searching every text is the heavy part with many notes: split it over the cores, each chunk
+    // collecting its matches in order, then join the chunks in order.
+    constexpr std::size_t kNotesPerThread = 16384;
+    std::vector<std::vector<qsizetype>> found(chunkCount(notes.size(), kNotesPerThread));
+    parallelRanges(notes.size(), kNotesPerThread, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        std::vector<qsizetype>& matches = found[chunk];
+        matches.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            const Note& note = notes[i];
+            if (matchesSidebar(note, selection, today) && (terms.empty() || matchesSearch(note, terms)))
+                matches.push_back(qsizetype(i));
+        }
+    });
+    std::vector<qsizetype> visible = std::move(found.front());
+    for (std::size_t c = 1; c < found.size(); ++c)
+        visible.insert(visible.end(), found[c].begin(), found[c].end());
+    // Sorting compact keys instead of reaching into the notes keeps the sort inside the cache; the
+    // stable sort over ascending positions keeps load order among equal keys.
     const bool inTrash = selection && selection->kind == SidebarItem::Kind::trash;
-    std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
-        const Note& left = notes[std::size_t(a)];
-        const Note& right = notes[std::size_t(b)];
-        if (!inTrash && left.pinned != right.pinned)
+    struct SortKey {
+        Timestamp modified;
+        qsizetype index;
+        bool pinned;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(visible.size());
+    for (const qsizetype i : visible) {
+        const Note& note = notes[std::size_t(i)];
+        keys.push_back({note.modified, i, !inTrash && note.pinned});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& left, const SortKey& right) {
+        if (left.pinned != right.pinned)
             return left.pinned;
         return left.modified > right.modified;
     });
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        visible[k] = keys[k].index;
     return visible;
 }
 

@@ -3,7 +3,9 @@
 #include "clock.h"
 #include "model/note.h"
 #include "sidebaritem.h"
+#include "text/substringsearcher.h"
 
+#include <QByteArrayList>
 #include <QStringList>
 
 #include <optional>
@@ -15,10 +17,13 @@ namespace kelp::VisibleNotes {
 bool matchesSidebar(const Note& note, const std::optional<SidebarItem>& selection, const DayBounds& today);
 
 // The search terms of a search text, folded for comparison; empty when nothing is searched.
-QStringList searchTerms(const QString& searchText);
+QByteArrayList searchTerms(const QString& searchText);
 
-// True when every folded term occurs in the note's text, ignoring case and diacritics.
-bool matchesSearch(const Note& note, const QStringList& foldedTerms);
+// One searcher per folded term.
+std::vector<SubstringSearcher> searchers(const QByteArrayList& foldedTerms);
+
+// True when every term occurs in the note's text, ignoring case and diacritics.
+bool matchesSearch(const Note& note, const std::vector<SubstringSearcher>& terms);
 
 // Positions of the visible notes: filtered, searched, then sorted stably (pinned first except in
 // the Trash, newest modification first).

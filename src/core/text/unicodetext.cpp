@@ -4,7 +4,7 @@
 
 #include "icuregex.h"
 
-#include <unicode/brkiter.h>
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -45,28 +45,6 @@ template <typename Pred> QStringView trimmed(QStringView text, Pred keep) {
     return text.sliced(from, to - from);
 }
 
-// ASCII text has one multi-unit grapheme cluster: CR LF.
-bool isPlainAscii(QStringView text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x80 || ch.unicode() == u'\r')
-            return false;
-    }
-    return true;
-}
-
-icu::BreakIterator& characterIterator() {
-    // BreakIterator instances are not thread-safe; one per thread, cloned from a shared prototype.
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status) || !made)
-            qFatal("Cannot create the grapheme cluster iterator");
-        return made;
-    }();
-    return *iterator;
-}
-
 const icu::Normalizer2& nfd() {
     static const icu::Normalizer2* instance = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -99,23 +77,24 @@ void appendFoldedRun(QStringView run, QString& out) {
     out += fromIcu(stripped);
 }
 
-// In prose almost every non-ASCII run is one character between ASCII ones ("é", "ü", "–"): remember
-// how each such character folds.
-const QString& foldedRun(QStringView run) {
-    thread_local QHash<char16_t, QString> single;
-    thread_local QString scratch;
+// The folding of a non-ASCII run, as UTF-8. In prose almost every such run is one character between
+// ASCII ones ("é", "ü", "–"), so each single character's folding is remembered.
+const QByteArray& foldedRun(QStringView run) {
+    thread_local QHash<char16_t, QByteArray> single;
+    thread_local QByteArray scratch;
+    const auto fold = [](QStringView text) {
+        QString folded;
+        appendFoldedRun(text, folded);
+        return folded.toUtf8();
+    };
     if (run.size() == 1 && !QChar::isSurrogate(run.front().unicode())) {
         const char16_t c = run.front().unicode();
         auto found = single.constFind(c);
-        if (found == single.constEnd()) {
-            QString folded;
-            appendFoldedRun(run, folded);
-            found = single.insert(c, std::move(folded));
-        }
+        if (found == single.constEnd())
+            found = single.insert(c, fold(run));
         return *found;
     }
-    scratch.clear();
-    appendFoldedRun(run, scratch);
+    scratch = fold(run);
     return scratch;
 }
 
@@ -149,36 +128,6 @@ QStringView chompedWhiteSpace(QStringView text) {
     return text.first(to);
 }
 
-qsizetype graphemeCount(QStringView text) {
-    if (isPlainAscii(text))
-        return text.size();
-    icu::BreakIterator& it = characterIterator();
-    const icu::UnicodeString alias = icuAlias(text);
-    it.setText(alias);
-    qsizetype count = 0;
-    for (int32_t pos = it.first(); (pos = it.next()) != icu::BreakIterator::DONE;)
-        ++count;
-    return count;
-}
-
-QStringView leftGraphemes(QStringView text, qsizetype count) {
-    if (count <= 0)
-        return text.first(0);
-    if (isPlainAscii(text))
-        return text.first(std::min(count, text.size()));
-    icu::BreakIterator& it = characterIterator();
-    const icu::UnicodeString alias = icuAlias(text);
-    it.setText(alias);
-    int32_t pos = it.first();
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        const int32_t next = it.next();
-        if (next == icu::BreakIterator::DONE)
-            return text;
-        pos = next;
-    }
-    return text.first(pos);
-}
-
 QString toLower(QStringView text) {
     bool ascii = true;
     for (const QChar ch : text) {
@@ -200,37 +149,36 @@ QString toLower(QStringView text) {
     return fromIcu(copy);
 }
 
-QString foldForSearch(QStringView text) {
-    // Built in one buffer: ASCII runs (most of any note) are lower-cased in place, and only the
+QByteArray foldForSearch(QStringView text) {
+    // Built in one buffer: ASCII runs (most of any note) are lower-cased byte by byte, and only the
     // non-ASCII runs go through ICU.
-    QString out(text.size(), Qt::Uninitialized);
-    char16_t* write = reinterpret_cast<char16_t*>(out.data());
-    qsizetype length = 0;
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
     const char16_t* read = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        while (i < n && read[i] < 0x80) {
-            const char16_t c = read[i++];
-            write[length++] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        qsizetype runEnd = i;
+        while (runEnd < n && read[runEnd] < 0x80)
+            ++runEnd;
+        if (runEnd > i) {
+            const qsizetype start = out.size();
+            out.resize(start + (runEnd - i));
+            char* write = out.data() + start;
+            for (; i < runEnd; ++i) {
+                const char16_t c = read[i];
+                *write++ = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            }
         }
         if (i == n)
             break;
         // Decomposition and mark removal never cross an ASCII character (combining class 0), so
         // each non-ASCII run can be folded on its own.
-        qsizetype runEnd = i + 1;
         while (runEnd < n && read[runEnd] >= 0x80)
             ++runEnd;
-        const QString& folded = foldedRun(text.sliced(i, runEnd - i));
-        if (length + folded.size() + (n - runEnd) > out.size()) {
-            out.resize(length + folded.size() + (n - runEnd));
-            write = reinterpret_cast<char16_t*>(out.data());
-        }
-        std::copy(folded.utf16(), folded.utf16() + folded.size(), write + length);
-        length += folded.size();
+        out += foldedRun(text.sliced(i, runEnd - i));
         i = runEnd;
     }
-    out.truncate(length);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -24,8 +25,8 @@ QStringView leftGraphemes(QStringView text, qsizetype count);
 QString toLower(QStringView text);
 
 // The key that case- and diacritic-insensitive search compares: canonical decomposition, combining
-// marks dropped, then Unicode case folding. No locale-specific rules.
-QString foldForSearch(QStringView text);
+// marks dropped, then Unicode case folding, as UTF-8. No locale-specific rules.
+QByteArray foldForSearch(QStringView text);
 
 // Iterates code points; a lone surrogate stands for itself.
 template <typename F> void forEachCodePoint(QStringView text, F&& visit) {

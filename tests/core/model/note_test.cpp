@@ -76,7 +76,7 @@ TEST(Note, SettingTheSameTextKeepsDerivedFieldsAndNewTextRederives) {
     note.setText(s(u"# Two\n#b"));
     EXPECT_EQ(note.title(), s(u"Two"));
     EXPECT_EQ(note.tags(), QStringList{s(u"b")});
-    EXPECT_EQ(note.searchKey(), s(u"# two\n#b"));
+    EXPECT_EQ(note.searchKey(), s(u"# two\n#b").toUtf8());
 }
 
 TEST(Note, NewIdsAreCanonicalUpperCaseUuids) {

@@ -1,6 +1,10 @@
 #include "text/unicodetext.h"
 
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -27,7 +31,7 @@ TEST(Fold, IgnoresCaseAndDiacriticsWithoutLocaleRules) {
         {s(u""), s(u"")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(kelp::Text::foldForSearch(c.in), c.out) << c.in.toStdString();
+        EXPECT_EQ(kelp::Text::foldForSearch(c.in), c.out.toUtf8()) << c.in.toStdString();
 }
 
 TEST(Graphemes, CountsClustersAndCutsOnBoundaries) {
@@ -37,6 +41,39 @@ TEST(Graphemes, CountsClustersAndCutsOnBoundaries) {
     EXPECT_EQ(kelp::Text::graphemeCount(s(u"👩‍👩‍👧")), 1);
     EXPECT_EQ(kelp::Text::leftGraphemes(s(u"e\u0301xyz"), 2), s(u"e\u0301x"));
     EXPECT_EQ(kelp::Text::leftGraphemes(s(u"ab"), 5), s(u"ab"));
+}
+
+// The fast path must never disagree with ICU's rules. The alphabet mixes plain letters from several
+// scripts with every kind of unit that joins its neighbours: CR LF, combining and spacing marks,
+// ZWJ and variation selectors, emoji, regional indicators, Hangul jamo, prepended and control units.
+TEST(Graphemes, AgreeWithICUOnRandomTexts) {
+    const QString alphabet[] = {
+        s(u"a"),      s(u" "),      s(u"\r"),     s(u"\n"),     s(u"é"), s(u"\u0301"), s(u"\u0903"),
+        s(u"\u200D"), s(u"\uFE0F"), s(u"👩"),      s(u"❤"),      s(u"🇫"), s(u"\u1100"), s(u"\u1161"),
+        s(u"\u11A8"), s(u"\uAC00"), s(u"\u0600"), s(u"\u0007"), s(u"ж"), s(u"中"),     s(u"\xAD"),
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> icu(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    std::mt19937 random(2026);
+    for (int round = 0; round < 5000; ++round) {
+        QString text;
+        for (int i = 0, n = int(random() % 40); i < n; ++i)
+            text += alphabet[random() % std::size(alphabet)];
+        const icu::UnicodeString copy(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+        icu->setText(copy);
+        std::vector<int32_t> boundaries;
+        for (int32_t b = icu->next(); b != icu::BreakIterator::DONE; b = icu->next())
+            boundaries.push_back(b);
+        ASSERT_EQ(kelp::Text::graphemeCount(text), qsizetype(boundaries.size())) << round;
+        for (std::size_t k = 0; k < boundaries.size(); ++k)
+            ASSERT_EQ(kelp::Text::leftGraphemes(text, qsizetype(k + 1)).size(), boundaries[k]) << round;
+    }
+    // A cluster longer than the first window (a base with many combining marks).
+    const QString zalgo = s(u"a") + QString(300, QChar(0x0301)) + s(u"b");
+    EXPECT_EQ(kelp::Text::graphemeCount(zalgo), 2);
+    EXPECT_EQ(kelp::Text::leftGraphemes(zalgo, 1).size(), 301);
 }
 
 TEST(Trim, HorizontalSpaceOnlyVersusAllWhiteSpace) {
