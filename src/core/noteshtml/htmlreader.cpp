@@ -37,7 +37,7 @@ struct TagInfo {
     int level = 0;  // heading digit, or 1 for an ordered list
 };
 
-constexpr std::array<TagInfo, 32> kTags{{
+constexpr TagInfo kTags[] = {
     {u"br", Kind::LineBreak},
     {u"div", Kind::Block, 2},
     {u"p", Kind::Block, 4},
@@ -70,9 +70,8 @@ constexpr std::array<TagInfo, 32> kTags{{
     {u"head", Kind::Skip},
     {u"script", Kind::Skip},
     {u"object", Kind::Skip},
-}};
-// "title" is the one skipped element that does not fit the table's length; it is checked apart.
-constexpr TagInfo kTitle{u"title", Kind::Skip};
+    {u"title", Kind::Skip},
+};
 
 // Tag names are ASCII letters and digits, so ASCII lower-casing is the whole of it.
 TagInfo classify(QStringView name) {
@@ -85,8 +84,6 @@ TagInfo classify(QStringView name) {
         lower[std::size_t(i)] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
     }
     const std::u16string_view key(lower.data(), std::size_t(name.size()));
-    if (key == kTitle.name)
-        return kTitle;
     for (const TagInfo& info : kTags) {
         if (info.name == key)
             return info;
@@ -125,10 +122,6 @@ double parseSize(QStringView number) {
     return end == ascii.data() + ascii.size() ? value : 0;
 }
 
-QString removeAllBold(QStringView line) {
-    return replaceAllOf(line, u"**", {});
-}
-
 } // namespace
 
 void HtmlReader::SizeStack::push(int kind, double size) {
@@ -157,15 +150,15 @@ QString HtmlReader::read(QStringView html) {
     }
     flushIfPending();
 
-    qsizetype first = 0;
-    qsizetype last = m_lines.size();
-    while (last > first && isBlank(m_lines[last - 1]))
-        --last;
-    while (first < last && isBlank(m_lines[first]))
-        ++first;
-    if (first == last)
+    while (!m_lines.isEmpty() && isBlank(m_lines.constLast()))
+        m_lines.removeLast();
+    qsizetype leadingBlank = 0;
+    while (leadingBlank < m_lines.size() && isBlank(m_lines[leadingBlank]))
+        ++leadingBlank;
+    m_lines.remove(0, leadingBlank);
+    if (m_lines.isEmpty())
         return {};
-    QStringList lines = m_lines.mid(first, last - first);
+    QStringList& lines = m_lines;
 
     // The first line is the note's title. Leading hashes are a heading marker only when a space, a tab
     // or the end of the line follows them; "#ideas" is a tag, which must survive the title.
@@ -176,7 +169,8 @@ QString HtmlReader::read(QStringView html) {
     if (hashes > 0 && (hashes == title.size() || title[hashes] == u' ' || title[hashes] == u'\t')) {
         title = joined({u"# ", Text::trimmedHorizontal(QStringView(title).sliced(hashes))});
     } else if (!title.startsWith(u"- ") && !title.startsWith(u"> ")) {
-        title = QStringLiteral("# ") + removeAllBold(title);
+        replaceAllIn(title, u"**", {});
+        title.prepend(u"# ");
     }
     return lines.join(u'\n');
 }
@@ -333,7 +327,8 @@ void HtmlReader::flush(bool force) {
         line.append(marked);
     }
     // Adjacent bold runs merge into one bold span.
-    line = replaceAllOf(replaceAllOf(line, u"**  **", u"  "), u"****", {});
+    replaceAllIn(line, u"**  **", u"  ");
+    replaceAllIn(line, u"****", {});
 
     if (level > 0) {
         line = joined({QString(level, u'#'), u" ", Text::trimmedHorizontal(line)});

@@ -35,7 +35,7 @@ public:
 
     // Deeper list nesting than this is written at this indentation: past it the prefix would make
     // the output grow with the square of the input, and no note nests lists anywhere near so deep.
-    static constexpr qsizetype kMaxListIndent = 100;
+    static constexpr qsizetype kMaxListIndent = 32;
 
 private:
     void text(QStringView raw);

@@ -223,7 +223,8 @@ QString fromMarkdown(QStringView text) {
     QString normalized;
     QStringView source = text;
     if (text.contains(u"\r\n")) {
-        normalized = replaceAllOf(text, u"\r\n", u"\n");
+        normalized = text.toString();
+        replaceAllIn(normalized, u"\r\n", u"\n");
         source = normalized;
     }
     BlockWriter writer(source.size());
@@ -272,7 +273,7 @@ QString plainKey(QStringView text) {
     QString unboxed = text.toString();
     for (const QStringView box :
          {QStringView(u"[ ]"), QStringView(u"[x]"), QStringView(u"\u2610"), QStringView(u"\u2611")})
-        unboxed = replaceAllOf(unboxed, box, {});
+        replaceAllIn(unboxed, box, {});
     static constexpr QStringView punctuation = u"#*_~=`>-[]()";
     QString kept;
     kept.reserve(unboxed.size());
@@ -297,10 +298,11 @@ QString decodeEntities(QStringView text) {
     }};
     QString decoded = text.toString();
     for (const auto& [entity, character] : named)
-        decoded = replaceAllOf(decoded, entity, character);
+        replaceAllIn(decoded, entity, character);
     decoded = decodeNumericReferences(decoded);
     // Last, so that "&amp;lt;" becomes "&lt;" and no further.
-    return replaceAllOf(decoded, u"&amp;", u"&");
+    replaceAllIn(decoded, u"&amp;", u"&");
+    return decoded;
 }
 
 QString wrapKeepingSpaces(QStringView text, QStringView marker) {

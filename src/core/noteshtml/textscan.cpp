@@ -51,21 +51,22 @@ QString joined(std::initializer_list<QStringView> parts) {
     return out;
 }
 
-QString replaceAllOf(QStringView text, QStringView before, QStringView after) {
-    qsizetype hit = text.indexOf(before);
+void replaceAllIn(QString& text, QStringView before, QStringView after) {
+    const QStringView in(text);
+    qsizetype hit = in.indexOf(before);
     if (hit < 0)
-        return text.toString();
+        return;
     QString out;
     out.reserve(text.size());
     qsizetype done = 0;
     while (hit >= 0) {
-        out.append(text.sliced(done, hit - done));
+        out.append(in.sliced(done, hit - done));
         out.append(after);
         done = hit + before.size();
-        hit = text.indexOf(before, done);
+        hit = in.indexOf(before, done);
     }
-    out.append(text.sliced(done));
-    return out;
+    out.append(in.sliced(done));
+    text = std::move(out);
 }
 
 } // namespace kelp::NotesHTML

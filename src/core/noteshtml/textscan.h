@@ -66,8 +66,9 @@ private:
 // The parts one after another (Qt 6.4 has no QString + QStringView).
 QString joined(std::initializer_list<QStringView> parts);
 
-// Replaces every occurrence of `before` (left to right, non-overlapping) in one pass over the text.
-QString replaceAllOf(QStringView text, QStringView before, QStringView after);
+// Replaces every occurrence of `before` (left to right, non-overlapping) in one pass over the text;
+// a text without one is left as it is, uncopied.
+void replaceAllIn(QString& text, QStringView before, QStringView after);
 
 // All matches of a hand-written matcher (a class with `explicit M(QStringView)` and `bool next(TextMatch&)`).
 template <typename Matcher> std::vector<TextMatch> collectMatches(QStringView text) {
