@@ -1,0 +1,194 @@
+#include "editor/kelptextview.h"
+#include "editor/readablecolumn.h"
+#include "editor/spellchecker.h"
+#include "editorviews.h"
+
+#include "qtprinters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSet>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextFrame>
+
+#include <gtest/gtest.h>
+
+using namespace kelp;
+using kelp::test::layoutFormatAt;
+using kelp::test::pointAtCharacter;
+
+namespace {
+
+QString s(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// A shown text view holding `text`, caret at the end.
+struct ShownView {
+    KelpTextView view;
+    explicit ShownView(const QString& text, QSize size = QSize(800, 500)) {
+        view.resize(size);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.loadText(text);
+        view.setFocus();
+        view.setSelection({text.size(), 0});
+    }
+};
+
+TEST(KelpTextView, ReturnContinuesAndEndsLists) {
+    ShownView v(s(u"- milk"));
+    QTest::keyClick(&v.view, Qt::Key_Return);
+    EXPECT_EQ(v.view.text(), s(u"- milk\n- "));
+    QTest::keyClick(&v.view, Qt::Key_Return); // on the empty item: the list ends
+    EXPECT_EQ(v.view.text(), s(u"- milk\n"));
+    QTest::keyClicks(&v.view, QStringLiteral("9. nine"));
+    QTest::keyClick(&v.view, Qt::Key_Return);
+    EXPECT_EQ(v.view.text(), s(u"- milk\n9. nine\n10. "));
+    QTest::keyClick(&v.view, Qt::Key_Return, Qt::ShiftModifier); // a plain line feed, no separator
+    EXPECT_EQ(v.view.text(), s(u"- milk\n9. nine\n10. \n"));
+}
+
+TEST(KelpTextView, PlainClickOnABoxTogglesIt) {
+    ShownView v(s(u"- [ ] buy\nnext"));
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 3));
+    EXPECT_EQ(v.view.text(), s(u"- [x] buy\nnext"));
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 2));
+    EXPECT_EQ(v.view.text(), s(u"- [ ] buy\nnext"));
+    // With Ctrl (the command key), or as the second click of a double click: the usual handling.
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, Qt::ControlModifier, pointAtCharacter(v.view, 3));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, pointAtCharacter(v.view, 3),
+                            v.view.viewport()->mapToGlobal(pointAtCharacter(v.view, 3)), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v.view.viewport(), &doubleClick);
+    EXPECT_EQ(v.view.text(), s(u"- [ ] buy\nnext"));
+    // A click on the words places the caret.
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 7));
+    EXPECT_EQ(v.view.text(), s(u"- [ ] buy\nnext"));
+    // Read-only views never toggle.
+    v.view.setReadOnly(true);
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 3));
+    EXPECT_EQ(v.view.text(), s(u"- [ ] buy\nnext"));
+}
+
+TEST(KelpTextView, CtrlBWrapsTheSelectionOrInsertsAPairAndUndoRestores) {
+    ShownView v(s(u"a word"));
+    v.view.setSelection({2, 4});
+    QTest::keyClick(&v.view, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(v.view.text(), s(u"a **word**"));
+    EXPECT_EQ(v.view.selection(), (TextSelection{4, 4}));
+    QTest::keyClick(&v.view, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(v.view.text(), s(u"a word"));
+    v.view.setSelection({6, 0});
+    QTest::keyClick(&v.view, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(v.view.text(), s(u"a word****"));
+    EXPECT_EQ(v.view.selection(), (TextSelection{8, 0}));
+    QTest::keyClicks(&v.view, QStringLiteral("x"));
+    EXPECT_EQ(v.view.text(), s(u"a word**x**"));
+
+    QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(v.view.text(), s(u"a word****"));
+    QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(v.view.text(), s(u"a word"));
+    EXPECT_FALSE(v.view.canUndo());
+    QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(v.view.text(), s(u"a **word**"));
+}
+
+TEST(KelpTextView, CommandsAndTypingDoNothingWhenReadOnly) {
+    ShownView v(s(u"word"));
+    v.view.setReadOnly(true);
+    v.view.setSelection({0, 4});
+    v.view.vtBold();
+    QTest::keyClick(&v.view, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClicks(&v.view, QStringLiteral("x"));
+    EXPECT_FALSE(v.view.applyEdit(TextEdit{0, 0, s(u"y"), std::nullopt}));
+    EXPECT_EQ(v.view.text(), s(u"word"));
+}
+
+TEST(KelpTextView, TypingAfterABoldWordContinuesInTheBodyStyle) {
+    ShownView v(s(u"**bold**"));
+    QTest::keyClicks(&v.view, QStringLiteral(" plain"));
+    EXPECT_TRUE(layoutFormatAt(v.view, 4).font().bold());
+    EXPECT_EQ(layoutFormatAt(v.view, 10), QTextCharFormat());
+    EXPECT_EQ(v.view.attributesAt(10), nullptr);
+    QTextCursor cursor(v.view.document());
+    cursor.setPosition(11);
+    EXPECT_FALSE(cursor.charFormat().font().bold()); // nothing styled went into the document
+}
+
+TEST(KelpTextView, CtrlClickOpensOnlySafeLinks) {
+    ShownView v(s(u"[site](https://kelp.app) [bad](javascript:alert(1)) [file](file:///etc/passwd)"));
+    std::vector<QUrl> opened;
+    v.view.setLinkOpener([&](const QUrl& url) { opened.push_back(url); });
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 2));
+    EXPECT_TRUE(opened.empty()); // a plain click edits
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, Qt::ControlModifier, pointAtCharacter(v.view, 2));
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, Qt::ControlModifier, pointAtCharacter(v.view, 27));
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, Qt::ControlModifier, pointAtCharacter(v.view, 54));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://kelp.app")));
+}
+
+TEST(KelpTextView, ReadableColumnInsets) {
+    KelpTextView view;
+    const double ppp = view.logicalDpiX() / 72.0;
+    view.resize(int(1200 * ppp), 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_NEAR(view.sideInset(), 230, 1);
+    EXPECT_NEAR(view.document()->rootFrame()->frameFormat().leftMargin(), 230 * ppp, 2);
+    EXPECT_EQ(view.document()->rootFrame()->frameFormat().topMargin(), ReadableColumn::kVerticalInset * ppp);
+    view.resize(int(780 * ppp), 400);
+    EXPECT_EQ(view.sideInset(), ReadableColumn::kMinimumSideInset);
+    view.setMaxReadableWidth(500);
+    EXPECT_NEAR(view.sideInset(), 140, 1);
+}
+
+class FakeChecker : public SpellChecker {
+public:
+    bool isAvailable() const override { return true; }
+    bool isCorrect(const QString& word) override { return !bad.contains(word); }
+    QStringList suggestions(const QString& word) override { return {word + QStringLiteral("!")}; }
+    void addToDictionary(const QString& word) override { bad.remove(word); }
+    QSet<QString> bad{QStringLiteral("teh"), QStringLiteral("wrod")};
+};
+
+TEST(KelpTextView, SpellCheckingUnderlinesWithoutTouchingTheStyling) {
+    ShownView v(s(u"**teh** cat `wrod`"));
+    auto checker = std::make_shared<FakeChecker>();
+    v.view.setSpellChecker(checker);
+    v.view.setSpellCheckingEnabled(true);
+    v.view.checkSpellingNow();
+    ASSERT_EQ(v.view.misspellings(), (std::vector<TextSelection>{{2, 3}})); // code is not checked
+    ASSERT_EQ(v.view.extraSelections().size(), 1);
+    EXPECT_EQ(v.view.extraSelections()[0].format.underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+    EXPECT_TRUE(layoutFormatAt(v.view, 3).font().bold());
+
+    // Checking runs by itself a moment after typing.
+    QTest::keyClicks(&v.view, QStringLiteral(" wrod"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.view.misspellings().size() == 2; }, 5000));
+
+    v.view.setSpellCheckingEnabled(false);
+    EXPECT_TRUE(v.view.misspellings().empty());
+    EXPECT_TRUE(v.view.extraSelections().isEmpty());
+    QTest::keyClicks(&v.view, QStringLiteral(" teh"));
+    QTest::qWait(300);
+    EXPECT_TRUE(v.view.misspellings().empty());
+}
+
+TEST(KelpTextView, CopiesPlainText) {
+    ShownView v(s(u"# Head\n**b**"));
+    v.view.selectAll();
+    v.view.copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), s(u"# Head\n**b**"));
+    EXPECT_FALSE(data->hasHtml());
+}
+
+} // namespace
