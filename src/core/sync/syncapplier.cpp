@@ -151,8 +151,12 @@ AppliedResults SyncApplier::apply(std::vector<Note>& notes, const AppleNotes::Re
                 continue; // a locked note is left entirely alone
             const QString remoteKey = NotesHTML::plainKey(markdown);
             const auto pushed = pushedKeys.constFind(note->id);
-            if (remoteKey == NotesHTML::plainKey(note->text()) ||
-                (pushed != pushedKeys.constEnd() && remoteKey == *pushed)) {
+            // The service still holding what Kelp last sent means nothing changed there, unless the
+            // note became read-only while it holds a newer local edit: that edit can never be sent
+            // now, so it is kept below as a conflict copy instead of staying behind unseen.
+            const bool remoteIsPushed = pushed != pushedKeys.constEnd() && remoteKey == *pushed &&
+                                        !(readOnly && SyncPlanner::isLocallyChanged(*note));
+            if (remoteKey == NotesHTML::plainKey(note->text()) || remoteIsPushed) {
                 // The same content under other markup (often the service's rendering of our own text).
                 note->appleModified = mod;
                 note->readOnly = readOnly;

@@ -141,6 +141,27 @@ TEST(SyncApplier, AnEditThatChangesNoWordsIsNoConflict) {
     EXPECT_EQ(notes[0].appleModified, ms(kNow));
 }
 
+TEST(SyncApplier, AnUnsentEditOfANoteThatBecameReadOnlyIsKeptAsACopy) {
+    // Kelp sent "pushed"; then the note was edited here, and the service gave the note an attachment
+    // without changing its words. The edit can never be sent into a read-only note, so it moves to a
+    // copy and the note takes the service's text.
+    std::vector<Note> notes{linkedNote("# Title\nedited after the push", "# Title\npushed", kNow + 3600)};
+    const QHash<QString, QString> pushed{{QStringLiteral("n"), NotesHTML::plainKey(u"# Title\npushed")}};
+    const AppliedResults applied = applyOne(
+        notes, get("A", html("# Title\npushed"), ms(kNow), {{QStringLiteral("attachments"), 1}}), pushed);
+    ASSERT_EQ(applied.added.size(), 1u);
+    EXPECT_TRUE(applied.added.front().text().startsWith(
+        QStringLiteral("# Title\nedited after the push\n\n> Conflict copy from Kelp, ")));
+    EXPECT_EQ(notes[0].text(), QStringLiteral("# Title\npushed"));
+    EXPECT_TRUE(notes[0].readOnly);
+    EXPECT_EQ(notes[0].syncHash, Note::syncHashOf(notes[0].text()));
+
+    // Without the attachment the same answer is only the service holding what was sent.
+    std::vector<Note> plain{linkedNote("# Title\nedited after the push", "# Title\npushed", kNow + 3600)};
+    EXPECT_TRUE(applyOne(plain, get("A", html("# Title\npushed"), ms(kNow)), pushed).added.empty());
+    EXPECT_EQ(plain[0].text(), QStringLiteral("# Title\nedited after the push"));
+}
+
 TEST(SyncApplier, BothSidesChangedKeepsBothVersions) {
     const struct {
         const char* name;

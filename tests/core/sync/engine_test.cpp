@@ -10,6 +10,7 @@
 #include "testenvironment.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -176,6 +177,24 @@ TEST_F(EngineTest, QueuedDeletionsSurviveQuittingAndFailedRuns) {
     EXPECT_TRUE(service.host().note(bRemote)->inRecentlyDeleted());
     s->relaunch();
     EXPECT_TRUE(s->store->appleDeletes().isEmpty());
+}
+
+TEST_F(EngineTest, ADeletionTheScriptNeverAnsweredIsSentAgain) {
+    auto s = open();
+    ASSERT_EQ(s->sync(), QString());
+    const QString id = s->add(QStringLiteral("# Short-lived"));
+    ASSERT_EQ(s->sync(), QString());
+    const QString remote = *s->store->note(id)->appleID;
+    s->store->deletePermanently(id);
+    // A reply with the listing but without the deletion's result: the script stopped before it.
+    service.failNext(AppleNotes::Results{QJsonObject{{QStringLiteral("op"), QStringLiteral("list")},
+                                                     {QStringLiteral("ok"), true},
+                                                     {QStringLiteral("list"), QJsonArray()}}});
+    ASSERT_EQ(s->sync(), QString());
+    EXPECT_EQ(s->store->appleDeletes(), QStringList{remote});
+    ASSERT_EQ(s->sync(), QString());
+    EXPECT_TRUE(s->store->appleDeletes().isEmpty());
+    EXPECT_TRUE(service.host().note(remote)->inRecentlyDeleted());
 }
 
 TEST_F(EngineTest, AFailedWorkBatchSendsItsDeletionsWithTheNextRun) {

@@ -6,6 +6,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimer>
@@ -99,17 +100,20 @@ void SyncStore::relaunch() {
 }
 
 QString SyncStore::sync() {
-    bool finished = false;
-    QString error;
+    std::optional<QString> error;
+    QEventLoop wait;
     const QMetaObject::Connection connection = QObject::connect(
-        &store->syncScheduler(), &SyncScheduler::runFinished, store.get(), [&](const QString& message) {
-            finished = true;
+        &store->syncScheduler(), &SyncScheduler::runFinished, &wait, [&](const QString& message) {
             error = message;
+            wait.quit();
         });
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
     store->syncNow(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 60000)) << "the run never finished";
+    if (!error) // a run that fails before its first call finishes at once
+        wait.exec();
     QObject::disconnect(connection);
-    return error;
+    EXPECT_TRUE(error.has_value()) << "the run never finished";
+    return error.value_or(QStringLiteral("(unfinished)"));
 }
 
 bool SyncStore::syncUntilQuiet(int limit) {
