@@ -88,11 +88,12 @@ std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
     } catch (const SQLiteError&) {
         return {};
     }
-    // Deriving dominates start-up; spread it over the cores, then drop the skipped rows in order.
+    // Converting the text and deriving dominate start-up; spread them over the cores, then drop the
+    // skipped rows in order.
     std::vector<std::optional<Note>> converted(std::size_t(rows.size()));
     parallelRanges(converted.size(), 64, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            converted[i] = noteFromRow(rows[qsizetype(i)], now);
+            converted[i] = noteFromRow(rows.at(qsizetype(i)), now);
     });
     std::vector<Note> notes;
     notes.reserve(converted.size());

@@ -6,14 +6,6 @@
 #include <cstring>
 
 namespace kelp {
-namespace {
-
-QString textOf(const unsigned char* text, int bytes) {
-    // Keeps every byte SQLite holds, so a text with a NUL character in it reads back whole.
-    return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
-}
-
-} // namespace
 
 const Row::Value* Row::value(QStringView key) const {
     if (!m_names)
@@ -28,8 +20,8 @@ const Row::Value* Row::value(QStringView key) const {
 
 std::optional<QString> Row::string(QStringView key) const {
     const Value* v = value(key);
-    if (v && std::holds_alternative<QString>(*v))
-        return std::get<QString>(*v);
+    if (const QByteArray* utf8 = v ? std::get_if<QByteArray>(v) : nullptr)
+        return QString::fromUtf8(*utf8); // every byte, so a text with a NUL in it reads back whole
     return std::nullopt;
 }
 
@@ -163,7 +155,8 @@ QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
                 break;
             case SQLITE_TEXT:
                 if (const unsigned char* text = sqlite3_column_text(stmt, c))
-                    values[std::size_t(c)] = Row::Value(textOf(text, sqlite3_column_bytes(stmt, c)));
+                    values[std::size_t(c)] = Row::Value(
+                        QByteArray(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, c)));
                 break;
             default:
                 break;

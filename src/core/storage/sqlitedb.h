@@ -27,7 +27,9 @@ using SQLiteValue = std::variant<std::monostate, QString, bool, qint64, double>;
 // same name the later wins.
 class Row {
 public:
-    using Value = std::variant<qint64, double, QString>;
+    // Text stays in SQLite's UTF-8 until it is read: converting is most of the cost of loading, and
+    // a caller that reads rows on several threads then converts on those threads.
+    using Value = std::variant<qint64, double, QByteArray>;
 
     Row() = default;
     Row(std::shared_ptr<const QList<QString>> names, std::vector<std::optional<Value>> values)
