@@ -61,34 +61,35 @@ bool canonicallyEqual(const std::optional<QString>& a, const std::optional<QStri
 } // namespace
 
 Note::Note(QString id_, QString text, Timestamp created_, Timestamp modified_)
-    : id(std::move(id_)), created(created_), modified(modified_), m_text(std::move(text)) {
-    derive();
+    : id(std::move(id_)), created(created_), modified(modified_), m_body(makeBody(text)) {}
+
+std::shared_ptr<const Note::Body> Note::makeBody(const QString& text) {
+    return std::make_shared<const Body>(Body{text, MD::derive(text), Text::foldForSearch(text)});
+}
+
+const std::shared_ptr<const Note::Body>& Note::emptyBody() {
+    static const std::shared_ptr<const Body> empty = makeBody(QString());
+    return empty;
 }
 
 void Note::setText(const QString& text) {
-    if (text == m_text)
+    if (text == m_body->text)
         return;
-    m_text = text;
-    derive();
-}
-
-void Note::derive() {
-    m_derived = MD::derive(m_text);
-    m_searchKey = Text::foldForSearch(m_text);
+    m_body = makeBody(text);
 }
 
 QString Note::displayTitle() const {
-    if (!m_derived.title.isEmpty())
-        return m_derived.title;
-    if (!m_derived.preview.isEmpty())
-        return Text::leftGraphemes(m_derived.preview, 60).toString();
+    if (!title().isEmpty())
+        return title();
+    if (!preview().isEmpty())
+        return Text::leftGraphemes(preview(), 60).toString();
     return QStringLiteral("Untitled");
 }
 
 Note::SyncState Note::syncState() const {
     if (!appleID)
         return SyncState::localOnly;
-    if (syncHash && *syncHash == syncHashOf(m_text))
+    if (syncHash && *syncHash == syncHashOf(text()))
         return SyncState::synced;
     return SyncState::pending;
 }
@@ -128,7 +129,7 @@ bool Note::operator==(const Note& other) const {
     return canonicallyEqual(id, other.id) && modified == other.modified && pinned == other.pinned &&
            archived == other.archived && trashed == other.trashed && readOnly == other.readOnly &&
            appleModified == other.appleModified && canonicallyEqual(appleID, other.appleID) &&
-           canonicallyEqual(syncHash, other.syncHash) && canonicallyEqual(m_text, other.m_text);
+           canonicallyEqual(syncHash, other.syncHash) && canonicallyEqual(text(), other.text());
 }
 
 QString newNoteID() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kelp {
@@ -34,20 +35,20 @@ public:
     // Milliseconds since 1970 of the linked note's last seen modification; 0 before the first sync.
     double appleModified = 0;
 
-    const QString& text() const { return m_text; }
+    const QString& text() const { return m_body->text; }
     // Re-derives the derived fields, unless the text is unchanged.
     void setText(const QString& text);
 
-    const QString& title() const { return m_derived.title; }
-    const QString& preview() const { return m_derived.preview; }
-    const QStringList& tags() const { return m_derived.tags; }
-    bool hasOpenTodo() const { return m_derived.hasOpenTodo; }
-    bool isBlank() const { return m_derived.isBlank; }
-    const MD::Derived& derived() const { return m_derived; }
+    const QString& title() const { return m_body->derived.title; }
+    const QString& preview() const { return m_body->derived.preview; }
+    const QStringList& tags() const { return m_body->derived.tags; }
+    bool hasOpenTodo() const { return m_body->derived.hasOpenTodo; }
+    bool isBlank() const { return m_body->derived.isBlank; }
+    const MD::Derived& derived() const { return m_body->derived; }
 
     // The text folded for case- and diacritic-insensitive search, as UTF-8 (half the memory of UTF-16
     // and searched with the C library's memmem), kept current with the text.
-    const QByteArray& searchKey() const { return m_searchKey; }
+    const QByteArray& searchKey() const { return m_body->searchKey; }
 
     QString displayTitle() const;
     SyncState syncState() const;
@@ -59,11 +60,17 @@ public:
     bool operator==(const Note& other) const;
 
 private:
-    void derive();
+    // The text and everything derived from it, shared by copies of the note: notes are copied often
+    // (the visible list, the views) and change their text rarely, so a copy costs one reference.
+    struct Body {
+        QString text;
+        MD::Derived derived;
+        QByteArray searchKey;
+    };
+    static std::shared_ptr<const Body> makeBody(const QString& text);
+    static const std::shared_ptr<const Body>& emptyBody();
 
-    QString m_text;
-    MD::Derived m_derived;
-    QByteArray m_searchKey;
+    std::shared_ptr<const Body> m_body = emptyBody();
 };
 
 // A fresh random id in canonical upper-case UUID form.
