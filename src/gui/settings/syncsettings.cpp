@@ -1,0 +1,141 @@
+#include "syncsettings.h"
+
+#include "freebadge.h"
+#include "settingslook.h"
+#include "store/notestore.h"
+#include "toggleswitch.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <unicode/datefmt.h>
+
+#include <memory>
+
+namespace kelp {
+namespace {
+
+const QColor kErrorOrange(255, 149, 0);
+
+QString howItWorks() {
+    return QStringLiteral(
+        "New notes you add in Kelp or Apple Notes show up in the other app within a few seconds, and edits "
+        "and deletes go both ways. Your notes sync to your other devices through Apple Notes and iCloud. "
+        "Notes that were already in Apple Notes before you turned sync on are left alone. Notes with images "
+        "or attachments are read-only here, and locked notes are skipped. Pins and the archive stay in "
+        "Kelp.");
+}
+
+// An abbreviated date with the time to the second, as the user's locale writes them.
+QString dateAndTime(Timestamp t) {
+    const std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kMedium, icu::DateFormat::kMedium, icu::Locale::getDefault()));
+    const QDateTime time = dateTimeFromTimestamp(t);
+    if (!formatter)
+        return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat);
+    icu::UnicodeString out;
+    formatter->format(UDate(time.toMSecsSinceEpoch()), out);
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+} // namespace
+
+const QList<SyncSettings::Interval>& SyncSettings::intervals() {
+    static const QList<Interval> choices{
+        {QStringLiteral("3 seconds (instant)"), 3},
+        {QStringLiteral("10 seconds"), 10},
+        {QStringLiteral("30 seconds"), 30},
+        {QStringLiteral("1 minute"), 60},
+    };
+    return choices;
+}
+
+QString SyncSettings::lastSyncText(std::optional<double> lastSync) {
+    return lastSync ? dateAndTime(*lastSync) : QStringLiteral("Never");
+}
+
+SyncSettings::SyncSettings(NoteStore& store, std::function<void()> openNotesService, QWidget* parent)
+    : SettingsForm(parent), m_store(store), m_openNotesService(std::move(openNotesService)) {
+    FormSection* main = addSection();
+    m_sync = new ToggleSwitch;
+    m_sync->setAccessibleName(QStringLiteral("Sync with Apple Notes"));
+    auto* switchLabel = new QWidget;
+    auto* labelLine = new QHBoxLayout(switchLabel);
+    labelLine->setContentsMargins(0, 0, 0, 0);
+    labelLine->setSpacing(8);
+    auto* label = new QLabel(m_sync->accessibleName(), switchLabel);
+    labelLine->addWidget(label);
+    labelLine->addWidget(new FreeBadge(switchLabel));
+    main->addRow(switchLabel, m_sync);
+    main->linkLabel(label, m_sync);
+
+    m_interval = new QComboBox;
+    for (const Interval& interval : intervals())
+        m_interval->addItem(interval.label, interval.seconds);
+    main->addRow(QStringLiteral("Check Apple Notes every"), m_interval);
+
+    m_lastSync = makeValueLabel();
+    main->addRow(QStringLiteral("Last sync"), m_lastSync);
+
+    // The last run's error sits above the buttons, in the same row, so hiding it leaves no empty row.
+    auto* actions = new QWidget;
+    auto* actionColumn = new QVBoxLayout(actions);
+    actionColumn->setContentsMargins(0, 0, 0, 0);
+    actionColumn->setSpacing(8);
+    m_error = new QLabel(actions);
+    m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->setFont(SettingsLook::calloutFont(font()));
+    QPalette errorPalette = m_error->palette();
+    errorPalette.setColor(QPalette::WindowText, kErrorOrange);
+    m_error->setPalette(errorPalette);
+    actionColumn->addWidget(m_error);
+    auto* buttonRow = new QHBoxLayout;
+    m_syncNow = new QPushButton(QStringLiteral("Sync Now"), actions);
+    m_openService = new QPushButton(QStringLiteral("Open Apple Notes"), actions);
+    buttonRow->addWidget(m_syncNow);
+    buttonRow->addWidget(m_openService);
+    buttonRow->addStretch(1);
+    actionColumn->addLayout(buttonRow);
+    main->addRow(actions);
+
+    auto* paragraph = new QLabel(howItWorks());
+    paragraph->setWordWrap(true);
+    paragraph->setFont(SettingsLook::calloutFont(font()));
+    SettingsLook::makeSecondary(paragraph);
+    addSection(QStringLiteral("How it works"))->addRow(paragraph);
+
+    connect(m_sync, &ToggleSwitch::toggled, &m_store, &NoteStore::setSyncEnabled);
+    connect(m_interval, &QComboBox::activated, this,
+            [this](int index) { m_store.setSyncInterval(m_interval->itemData(index).toDouble()); });
+    connect(m_syncNow, &QPushButton::clicked, &m_store, [this] { m_store.syncNow(true); });
+    connect(m_openService, &QPushButton::clicked, this, [this] {
+        if (m_openNotesService)
+            m_openNotesService();
+    });
+    for (auto signal : {&NoteStore::syncEnabledChanged, &NoteStore::syncIntervalChanged,
+                        &NoteStore::syncStatusChanged, &NoteStore::lastSyncChanged})
+        connect(&m_store, signal, this, &SyncSettings::refresh);
+    refresh();
+}
+
+void SyncSettings::refresh() {
+    {
+        const QSignalBlocker blockSwitch(m_sync), blockPicker(m_interval);
+        m_sync->setChecked(m_store.syncEnabled());
+        // An interval that is not one of the choices (set by hand in the file) shows as no choice.
+        m_interval->setCurrentIndex(m_interval->findData(m_store.syncInterval()));
+    }
+    m_interval->setEnabled(m_store.syncEnabled());
+    m_lastSync->setText(lastSyncText(m_store.lastSync()));
+    const SyncStatus& status = m_store.syncStatus();
+    m_error->setText(status.message());
+    m_error->setVisible(status.kind() == SyncStatus::Kind::error);
+}
+
+} // namespace kelp

@@ -1,0 +1,89 @@
+#include "settings/syncsettings.h"
+#include "settings/toggleswitch.h"
+#include "settingsfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kelp {
+namespace {
+
+TEST(SyncSettings, WithSyncOffThePickerIsDisabledButSyncNowStillRuns) {
+    test::SettingsViewFixture f(false);
+    SyncSettings pane(*f.store, {});
+    EXPECT_FALSE(pane.syncSwitch()->isChecked());
+    EXPECT_FALSE(pane.intervalPicker()->isEnabled());
+    EXPECT_TRUE(pane.syncNowButton()->isEnabled());
+    EXPECT_EQ(pane.lastSyncLabel()->text(), QStringLiteral("Never"));
+
+    pane.syncNowButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.batches > 0 && !f.store->isSyncing(); }, 5000));
+    EXPECT_EQ(f.batches, 1);
+}
+
+TEST(SyncSettings, TheSwitchAndThePickerWriteThrough) {
+    test::SettingsViewFixture f(false);
+    SyncSettings pane(*f.store, {});
+    pane.syncSwitch()->click();
+    EXPECT_TRUE(f.store->syncEnabled());
+    EXPECT_EQ(f.storedPreferences().value(QStringLiteral("syncEnabled")), QJsonValue(true));
+    EXPECT_TRUE(pane.intervalPicker()->isEnabled());
+
+    QStringList labels;
+    for (int i = 0; i < pane.intervalPicker()->count(); ++i)
+        labels.append(pane.intervalPicker()->itemText(i));
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("3 seconds (instant)"), QStringLiteral("10 seconds"),
+                                   QStringLiteral("30 seconds"), QStringLiteral("1 minute")}));
+    EXPECT_EQ(pane.intervalPicker()->currentIndex(), 0);
+    pane.intervalPicker()->setCurrentIndex(3);
+    Q_EMIT pane.intervalPicker()->activated(3);
+    EXPECT_EQ(f.store->syncInterval(), 60.0);
+    EXPECT_EQ(f.storedPreferences().value(QStringLiteral("syncInterval")), QJsonValue(60.0));
+
+    f.store->setSyncInterval(10);
+    EXPECT_EQ(pane.intervalPicker()->currentText(), QStringLiteral("10 seconds"));
+    f.store->setSyncInterval(0); // not a choice: no choice shows
+    EXPECT_EQ(pane.intervalPicker()->currentIndex(), -1);
+}
+
+TEST(SyncSettings, AnErrorShowsOnlyWhileTheStatusIsAnError) {
+    test::SettingsViewFixture f(true);
+    SyncSettings pane(*f.store, {});
+    pane.show();
+    EXPECT_FALSE(pane.errorLabel()->isVisible());
+    f.reply = ScriptError{QStringLiteral("Notes got confused")};
+    f.store->syncNow(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.store->syncStatus().kind() == SyncStatus::Kind::error; }, 5000));
+    EXPECT_TRUE(pane.errorLabel()->isVisible());
+    EXPECT_EQ(pane.errorLabel()->text(), QStringLiteral("Notes got confused"));
+    EXPECT_EQ(pane.lastSyncLabel()->text(), QStringLiteral("Never"));
+
+    f.store->setSyncEnabled(false); // the status becomes "off"
+    EXPECT_FALSE(pane.errorLabel()->isVisible());
+}
+
+TEST(SyncSettings, LastSyncShowsADateAndATimeToTheSecond) {
+    const QDateTime when(QDate(2026, 3, 14), QTime(14, 5, 9));
+    const QString text = SyncSettings::lastSyncText(timestampFromDateTime(when));
+    EXPECT_TRUE(text.contains(QStringLiteral("2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("05:09")) || text.contains(QStringLiteral("5:09")))
+        << text.toStdString();
+    EXPECT_EQ(SyncSettings::lastSyncText(std::nullopt), QStringLiteral("Never"));
+}
+
+TEST(SyncSettings, OpenAppleNotesAsksForTheNotesService) {
+    test::SettingsViewFixture f(false);
+    int opened = 0;
+    SyncSettings pane(*f.store, [&] { ++opened; });
+    pane.openServiceButton()->click();
+    EXPECT_EQ(opened, 1);
+    SyncSettings without(*f.store, {});
+    without.openServiceButton()->click(); // nothing to open: nothing happens
+}
+
+} // namespace
+} // namespace kelp
