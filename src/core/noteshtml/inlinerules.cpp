@@ -55,28 +55,45 @@ QString restoreTargets(const QString& html, const std::vector<QString>& targets)
     return out;
 }
 
+// A template as pieces: literal text, or a group number (0 for a literal piece).
+struct TemplatePiece {
+    QStringView literal;
+    int group = 0;
+};
+
+std::vector<TemplatePiece> splitTemplate(std::u16string_view templ) {
+    std::vector<TemplatePiece> pieces;
+    std::size_t literalStart = 0;
+    for (std::size_t i = 0; i + 1 < templ.size(); ++i) {
+        if (templ[i] == u'$' && templ[i + 1] >= u'1' && templ[i + 1] <= u'9') {
+            pieces.push_back({QStringView(templ.substr(literalStart, i - literalStart)), 0});
+            pieces.push_back({{}, templ[i + 1] - u'0'});
+            literalStart = i + 2;
+            ++i;
+        }
+    }
+    pieces.push_back({QStringView(templ.substr(literalStart)), 0});
+    return pieces;
+}
+
 QString applyRule(const InlineRule& rule, QStringView text, const std::vector<TextMatch>& matches,
                   std::vector<QString>& targets) {
+    const std::vector<TemplatePiece> pieces = splitTemplate(rule.replacement);
     QString out;
-    out.reserve(text.size() + qsizetype(matches.size()) * 16);
+    out.reserve(text.size() + qsizetype(matches.size() * rule.replacement.size()));
     qsizetype done = 0;
     for (const TextMatch& m : matches) {
         out.append(text.sliced(done, m.whole.start - done));
-        const std::u16string_view templ = rule.replacement;
-        for (std::size_t i = 0; i < templ.size(); ++i) {
-            if (templ[i] == u'$' && i + 1 < templ.size() && templ[i + 1] >= u'1' && templ[i + 1] <= u'9') {
-                const int group = templ[i + 1] - u'0';
-                ++i;
-                if (group == rule.attributeGroup) {
-                    QString target;
-                    appendAttributeValue(target, m.text(text, group));
-                    targets.push_back(std::move(target));
-                    out.append(QChar(kTargetStandIn));
-                } else {
-                    out.append(m.text(text, group));
-                }
+        for (const TemplatePiece& piece : pieces) {
+            if (piece.group == 0) {
+                out.append(piece.literal);
+            } else if (piece.group == rule.attributeGroup) {
+                QString target;
+                appendAttributeValue(target, m.text(text, piece.group));
+                targets.push_back(std::move(target));
+                out.append(QChar(kTargetStandIn));
             } else {
-                out.append(QChar(templ[i]));
+                out.append(m.text(text, piece.group));
             }
         }
         done = m.whole.end;

@@ -46,21 +46,18 @@ bool firstMatch(const IcuRegex& regex, QStringView line, QStringView* group1, QS
 }
 
 void appendEscaped(QString& out, QStringView text) {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out.append(u"&amp;");
-            break;
-        case u'<':
-            out.append(u"&lt;");
-            break;
-        case u'>':
-            out.append(u"&gt;");
-            break;
-        default:
-            out.append(c);
-        }
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'&' && c != u'<' && c != u'>')
+            continue;
+        out.append(text.sliced(done, i - done));
+        out.append(c == u'&'   ? QStringView(u"&amp;")
+                   : c == u'<' ? QStringView(u"&lt;")
+                               : QStringView(u"&gt;"));
+        done = i + 1;
     }
+    out.append(text.sliced(done));
 }
 
 void appendDiv(QString& out, QStringView content) {
