@@ -2,6 +2,10 @@
 
 #include <QMainWindow>
 
+class QMessageBox;
+class QSplitter;
+class QTimer;
+
 namespace kelp {
 
 class EditorPane;
@@ -11,9 +15,11 @@ class NoteListView;
 class NoteStore;
 class PlatformServices;
 class SidebarView;
+struct ExportReport;
 
 // The main window: the sidebar, the note list and the editor pane side by side in a splitter. It only
-// composes the three columns and applies the theme; each column reads the store itself.
+// composes the three columns, applies the theme's palette and accent, keeps the selected note among
+// the visible ones when the sidebar or the search changes, and reports exports that fell short.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,13 +36,26 @@ public:
     SidebarView* sidebar() const { return m_sidebar; }
     NoteListView* noteList() const { return m_noteList; }
     EditorPane* editorPane() const { return m_editorPane; }
+    QSplitter* splitter() const { return m_splitter; }
+
+    // The alert for an export that could not write every file; shown window-modal, returned open.
+    QMessageBox* reportExportFailure(const ExportReport& report);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyTheme();
+    void scheduleMidnightRefresh();
+
     NoteStore& m_store;
     PlatformServices& m_platform;
     SidebarView* m_sidebar = nullptr;
     NoteListView* m_noteList = nullptr;
     EditorPane* m_editorPane = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QTimer* m_midnight = nullptr;
+    bool m_applyingTheme = false;
 };
 
 } // namespace kelp

@@ -1,0 +1,127 @@
+#include "sidebarview.h"
+
+#include "sidebarmodel.h"
+#include "sidebartree.h"
+#include "store/notestore.h"
+#include "syncbar.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelp {
+
+SidebarView::SidebarView(NoteStore& store, QWidget* parent)
+    : QWidget(parent), m_store(store), m_model(new SidebarModel(store, this)), m_tree(new SidebarTree(this)),
+      m_syncBar(new SyncBar(store, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tree, 1);
+    layout->addWidget(m_syncBar);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    m_tree->setModel(m_model);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        if (std::unique_ptr<QMenu> menu = contextMenuFor(m_tree->indexAt(position)))
+            menu->exec(m_tree->viewport()->mapToGlobal(position));
+    });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { userSelected(current); });
+    connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) { userSelected(index); });
+    connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        m_expanded.insert(index.data(SidebarModel::PathRole).toString());
+    });
+    connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        m_expanded.remove(index.data(SidebarModel::PathRole).toString());
+    });
+
+    connect(&store, &NoteStore::notesChanged, this, &SidebarView::refresh);
+    connect(&store, &NoteStore::showCountsChanged, m_model, &SidebarModel::refreshCounts);
+    connect(&store, &NoteStore::sidebarSelectionChanged, this, &SidebarView::selectFromStore);
+    selectFromStore();
+}
+
+SidebarView::~SidebarView() = default;
+
+void SidebarView::refresh() {
+    if (m_model->refresh()) {
+        restoreExpansion();
+        selectFromStore();
+    }
+}
+
+void SidebarView::restoreExpansion() {
+    // Rows were rebuilt: open again the tags that were open (and still exist).
+    QSet<QString> still;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+            const QModelIndex index = m_model->index(row, 0, parent);
+            const QString path = index.data(SidebarModel::PathRole).toString();
+            if (!path.isEmpty() && m_expanded.contains(path)) {
+                still.insert(path);
+                m_tree->setExpanded(index, true);
+            }
+            walk(index);
+        }
+    };
+    const QSignalBlocker blocker(m_tree);
+    walk({});
+    m_expanded = still;
+}
+
+void SidebarView::selectFromStore() {
+    // No selection reads as Notes.
+    const SidebarItem item = m_store.sidebarSelection().value_or(SidebarItem::all());
+    const QModelIndex index = m_model->indexOf(item);
+    m_selecting = true;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        m_tree->setExpanded(p, true);
+    if (index.isValid()) {
+        m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_tree->scrollTo(index);
+    } else {
+        m_tree->selectionModel()->clearSelection();
+    }
+    m_selecting = false;
+}
+
+void SidebarView::userSelected(const QModelIndex& index) {
+    if (m_selecting)
+        return;
+    if (const std::optional<SidebarItem> item = m_model->item(index))
+        m_store.setSidebarSelection(*item);
+}
+
+std::unique_ptr<QMenu> SidebarView::contextMenuFor(const QModelIndex& index) {
+    if (m_model->item(index) != SidebarItem::trash())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* empty = menu->addAction(QStringLiteral("Empty Trash…"));
+    connect(empty, &QAction::triggered, this, [this] { confirmEmptyTrash(); });
+    return menu;
+}
+
+QMessageBox* SidebarView::confirmEmptyTrash() {
+    auto* alert = new QMessageBox(window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setWindowTitle(QStringLiteral("Empty Trash"));
+    alert->setText(QStringLiteral("Empty Trash?"));
+    alert->setInformativeText(QStringLiteral("Notes in Kelp's trash will be deleted for good."));
+    QPushButton* empty = alert->addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
+    connect(alert, &QMessageBox::buttonClicked, this, [this, empty](QAbstractButton* button) {
+        if (button == empty)
+            m_store.emptyTrash();
+    });
+    alert->open();
+    return alert;
+}
+
+} // namespace kelp

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/sidebaritem.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <memory>
+
+class QMenu;
+class QMessageBox;
+
+namespace kelp {
+
+class NoteStore;
+class SidebarModel;
+class SidebarTree;
+class SyncBar;
+
+// The sidebar column: the smart lists and the tag tree, bound to the store's sidebar selection, with
+// the sync bar pinned underneath. The Trash row's context menu empties the trash after a confirmation.
+class SidebarView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidebarView(NoteStore& store, QWidget* parent = nullptr);
+    ~SidebarView() override;
+
+    SidebarTree* tree() const { return m_tree; }
+    SidebarModel* model() const { return m_model; }
+    SyncBar* syncBar() const { return m_syncBar; }
+
+    // The context menu of a row: "Empty Trash…" for the Trash row, none for any other.
+    std::unique_ptr<QMenu> contextMenuFor(const QModelIndex& index);
+    // Asks "Empty Trash?" in a window-modal alert and empties the trash only when confirmed. The
+    // alert is returned open; it deletes itself when answered.
+    QMessageBox* confirmEmptyTrash();
+
+    // Re-reads counts and tags from the store.
+    void refresh();
+
+private:
+    void selectFromStore();
+    void userSelected(const QModelIndex& index);
+    void restoreExpansion();
+
+    NoteStore& m_store;
+    SidebarModel* m_model;
+    SidebarTree* m_tree;
+    SyncBar* m_syncBar;
+    QSet<QString> m_expanded;
+    bool m_selecting = false;
+};
+
+} // namespace kelp
