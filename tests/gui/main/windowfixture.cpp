@@ -8,12 +8,13 @@
 
 namespace kelp::test {
 
-WindowFixture::WindowFixture(const std::vector<SeedNote>& seed, bool syncEnabled) : notes(seed, syncEnabled) {
+WindowFixture::WindowFixture(const std::vector<SeedNote>& seed, bool syncEnabled, SyncTransport transport)
+    : notes(seed, syncEnabled) {
     // The seeded store again, now with the fake platform services the window's actions reach.
     notes.store.reset();
     NoteStore::Environment environment = testEnvironment(notes.folder, notes.preferencesPath, notes.clock);
     environment.platform = &platform;
-    notes.store = std::make_unique<NoteStore>(environment);
+    notes.store = std::make_unique<NoteStore>(environment, std::move(transport));
     window = std::make_unique<MainWindow>(*notes.store, platform);
     window->show();
     window->activateWindow();

@@ -14,7 +14,9 @@ namespace kelp::test {
 // A main window over a store of seeded notes (a fake clock at local noon, sync off unless asked),
 // with fake platform services; shown, so focus and popups behave as on a desktop.
 struct WindowFixture {
-    explicit WindowFixture(const std::vector<SeedNote>& seed = {}, bool syncEnabled = false);
+    // `transport` serves sync runs; without one, runs go to the bridge (keep sync off then).
+    explicit WindowFixture(const std::vector<SeedNote>& seed = {}, bool syncEnabled = false,
+                           SyncTransport transport = {});
     ~WindowFixture();
 
     NoteStore& store() const { return *notes.store; }
