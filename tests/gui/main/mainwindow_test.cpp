@@ -418,9 +418,10 @@ TEST(MainWindow, ThemeTintsTheWindow) {
         WindowFixture::settle();
         const QPalette palette = f.window->noteList()->list()->palette();
         EXPECT_EQ(palette.color(QPalette::Highlight), c.accent);
-        if (c.dark)
+        if (c.dark) {
             EXPECT_EQ(ThemeColors::isDark(palette), *c.dark);
-        else
+        } else {
             EXPECT_EQ(palette.color(QPalette::Window), desktop.color(QPalette::Window));
+        }
     }
 }
