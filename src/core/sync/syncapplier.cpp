@@ -21,12 +21,13 @@ QString stringField(const QJsonObject& result, const QString& key, bool* present
 // Finds notes by id and by service identifier; the identifier index follows links made while applying.
 class NoteIndex {
 public:
-    explicit NoteIndex(std::vector<Note>& notes) : m_notes(notes) {
-        m_byID.reserve(qsizetype(notes.size()));
-        for (std::size_t i = 0; i < notes.size(); ++i)
-            m_byID.insert(notes[i].id, i);
-    }
+    explicit NoteIndex(std::vector<Note>& notes) : m_notes(notes) {}
     Note* byID(const QString& id) {
+        if (m_byID.isEmpty() && !m_notes.empty()) { // built on first use: most runs apply nothing
+            m_byID.reserve(qsizetype(m_notes.size()));
+            for (std::size_t i = 0; i < m_notes.size(); ++i)
+                m_byID.insert(m_notes[i].id, i);
+        }
         const auto it = m_byID.constFind(id);
         return it == m_byID.constEnd() ? nullptr : &m_notes[*it];
     }
@@ -46,7 +47,7 @@ public:
     }
     void linked(const Note& note) {
         if (m_builtAppleIndex && !byAppleID(*note.appleID))
-            m_byAppleID.insert(*note.appleID, m_byID.value(note.id));
+            m_byAppleID.insert(*note.appleID, std::size_t(&note - m_notes.data()));
     }
 
 private:

@@ -71,12 +71,12 @@ void SyncEngine::listed(const QStringList& takenDeletes, const AppleNotes::Reply
     PreferencesFile& preferences = m_store.preferences();
     const QString baselineKey = Preferences::Key::appleNotesBaselineDone.toString();
     if (!preferences.boolValue(baselineKey).value_or(false)) {
-        m_store.addKnownAppleIDs(remote->order);
+        m_store.addKnownAppleIDs(remote->order());
         preferences.setValue(baselineKey, true);
     }
 
     WorkBatch batch = SyncPlanner::plan(m_store.notesForSync(), *remote, m_store.knownAppleIDs(),
-                                        m_pushedKeys, m_store.clock().now());
+                                        m_pushedKeys, m_store.clock().now(), &m_hashes);
     m_store.commitSyncChanges(batch.changed, {});
     if (batch.isEmpty()) {
         callbacks.finished({std::nullopt, false});

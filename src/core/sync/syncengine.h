@@ -1,5 +1,6 @@
 #pragma once
 
+#include "synchashcache.h"
 #include "synctransport.h"
 
 #include <QHash>
@@ -46,6 +47,7 @@ private:
     NoteStore& m_store;
     SyncTransport m_transport;
     QHash<QString, QString> m_pushedKeys;
+    SyncHashCache m_hashes;
 };
 
 } // namespace kelp

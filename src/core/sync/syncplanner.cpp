@@ -16,6 +16,28 @@ QJsonObject operation(QStringView op, std::initializer_list<std::pair<QString, Q
 
 } // namespace
 
+void RemoteListing::reserve(qsizetype size) {
+    m_positions.reserve(size);
+    m_order.reserve(size);
+    m_times.reserve(size);
+}
+
+void RemoteListing::add(const QString& id, double time) {
+    qsizetype& slot = m_positions[id]; // one lookup: 0 is a new entry, else position + 1
+    if (slot == 0) {
+        m_order.append(id);
+        m_times.append(time);
+        slot = m_order.size();
+    } else {
+        m_times[slot - 1] = time;
+    }
+}
+
+std::optional<double> RemoteListing::time(const QString& id) const {
+    const qsizetype at = position(id);
+    return at < 0 ? std::nullopt : std::optional<double>(m_times[at]);
+}
+
 QJsonArray SyncPlanner::listingBatch(const QStringList& deletes) {
     QJsonArray ops;
     for (const QString& id : deletes)
@@ -41,16 +63,13 @@ std::optional<RemoteListing> SyncPlanner::listing(const AppleNotes::Results& res
             return std::nullopt;
     }
     RemoteListing remote;
-    remote.times.reserve(pairs.size());
-    remote.order.reserve(pairs.size());
+    remote.reserve(pairs.size());
     for (const QJsonValue& entry : pairs) {
         const QJsonArray pair = entry.toArray();
         if (pair.isEmpty() || !pair.first().isString() || !pair.last().isDouble())
             continue;
         const QString id = pair.first().toString();
-        if (!remote.times.contains(id))
-            remote.order.append(id);
-        remote.times.insert(id, pair.last().toDouble()); // a repeated identifier keeps its last time
+        remote.add(id, pair.last().toDouble());
     }
     return remote;
 }
@@ -73,15 +92,18 @@ bool SyncPlanner::isLocallyChanged(const Note& note) {
 }
 
 WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const RemoteListing& remote, const QSet<QString>& known,
-                            QHash<QString, QString>& pushedKeys, Timestamp now) {
+                            QHash<QString, QString>& pushedKeys, Timestamp now, SyncHashCache* hashes) {
     WorkBatch batch;
-    QSet<QString> linked;
-    for (Note& note : notes) {
+    std::vector<bool> linked(std::size_t(remote.order().size()), false);
+    if (hashes)
+        hashes->resize(notes.size());
+    for (std::size_t position = 0; position < notes.size(); ++position) {
+        Note& note = notes[position];
         if (!note.appleID)
             continue;
         const QString appleID = *note.appleID;
-        const auto listed = remote.times.constFind(appleID);
-        if (listed == remote.times.constEnd()) {
+        const qsizetype listed = remote.position(appleID);
+        if (listed < 0) {
             // Gone from the service: unlink, and keep the text in the local trash where a person can
             // still restore it.
             note.appleID.reset();
@@ -93,7 +115,7 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const RemoteListing& remot
             batch.changed.append(note.id);
             continue;
         }
-        linked.insert(appleID);
+        linked[std::size_t(listed)] = true;
         if (note.trashed) {
             // Trashing a linked note deletes it from the service; restoring it later creates it anew.
             batch.ops.append(operation(u"delete", {{QStringLiteral("id"), appleID}}));
@@ -103,14 +125,14 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const RemoteListing& remot
             batch.changed.append(note.id);
             continue;
         }
-        if (isRemotelyChanged(note, *listed)) {
+        if (isRemotelyChanged(note, remote.timeAt(listed))) {
             // Whether the local side changed too is decided when the text arrives.
             batch.ops.append(operation(u"get", {{QStringLiteral("id"), appleID}}));
             continue;
         }
         if (note.readOnly)
             continue; // its local edits are never pushed
-        const QString hash = Note::syncHashOf(note.text());
+        const QString hash = hashes ? hashes->hashOf(note.text(), position) : Note::syncHashOf(note.text());
         if (isLocallyChanged(note, hash)) {
             batch.ops.append(
                 operation(u"update", {{QStringLiteral("id"), appleID},
@@ -122,8 +144,9 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const RemoteListing& remot
     }
 
     qsizetype fetched = 0;
-    for (const QString& id : remote.order) {
-        if (known.contains(id) || linked.contains(id))
+    for (qsizetype i = 0; i < remote.order().size(); ++i) {
+        const QString& id = remote.order()[i];
+        if (linked[std::size_t(i)] || known.contains(id))
             continue;
         ++batch.newRemoteCount;
         if (fetched < kMaxFetches) {

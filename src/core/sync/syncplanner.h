@@ -2,6 +2,7 @@
 
 #include "applenotes.h"
 #include "model/note.h"
+#include "synchashcache.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -15,9 +16,21 @@ namespace kelp {
 
 // The notes service's listing: identifier to modification time (ms), with the identifiers in the
 // order first listed so that which new notes are fetched first does not depend on hashing.
-struct RemoteListing {
-    QHash<QString, double> times;
-    QStringList order;
+class RemoteListing {
+public:
+    void reserve(qsizetype size);
+    // A repeated identifier keeps its first place and its last time.
+    void add(const QString& id, double time);
+    // The identifier's position in order(), or -1 when it is not listed.
+    qsizetype position(const QString& id) const { return m_positions.value(id, 0) - 1; }
+    std::optional<double> time(const QString& id) const;
+    double timeAt(qsizetype position) const { return m_times[position]; }
+    const QStringList& order() const { return m_order; }
+
+private:
+    QHash<QString, qsizetype> m_positions; // position + 1
+    QStringList m_order;
+    QList<double> m_times;
 };
 
 // The second batch of a run and what building it decided.
@@ -52,8 +65,9 @@ ScriptError listResult(const AppleNotes::Results& results);
 // Builds the work batch: per-note operations in note order, then fetches of up to kMaxFetches new
 // remote notes, then creations. Unlinks (and trashes) notes in place as it decides, and records the
 // plain key of every text it sends in `pushedKeys`.
+// `hashes`, when given, remembers the sync hashes of unchanged texts from one run to the next.
 WorkBatch plan(std::vector<Note>& notes, const RemoteListing& remote, const QSet<QString>& known,
-               QHash<QString, QString>& pushedKeys, Timestamp now);
+               QHash<QString, QString>& pushedKeys, Timestamp now, SyncHashCache* hashes = nullptr);
 
 // Whether the note's text differs from the one last agreed with the service.
 bool isLocallyChanged(const Note& note);

@@ -34,8 +34,7 @@ Note unlinked(const char* id, const char* text) {
 RemoteListing remote(std::initializer_list<std::pair<const char*, double>> pairs) {
     RemoteListing listing;
     for (const auto& [id, time] : pairs) {
-        listing.times.insert(QString::fromUtf8(id), time);
-        listing.order.append(QString::fromUtf8(id));
+        listing.add(QString::fromUtf8(id), time);
     }
     return listing;
 }
@@ -62,11 +61,11 @@ TEST(SyncPlannerListing, TheLastListOfPairsBecomesTheRemoteMap) {
         record(R"({"op":"list","ok":true,"list":[["a",5],[7,5],["b"],[],["c","x",9],["a",8],["d",12.5]]})"),
     });
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->order, (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
-    EXPECT_EQ(found->times.value(QStringLiteral("a")), 8); // a repeated identifier keeps its last time
-    EXPECT_EQ(found->times.value(QStringLiteral("c")), 9);
-    EXPECT_EQ(found->times.value(QStringLiteral("d")), 12.5);
-    EXPECT_FALSE(found->times.contains(QStringLiteral("stale")));
+    EXPECT_EQ(found->order(), (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(found->time(QStringLiteral("a")), 8); // a repeated identifier keeps its last time
+    EXPECT_EQ(found->time(QStringLiteral("c")), 9);
+    EXPECT_EQ(found->time(QStringLiteral("d")), 12.5);
+    EXPECT_FALSE(found->time(QStringLiteral("stale")));
 }
 
 TEST(SyncPlannerListing, AMissingOrMalformedListingFailsWithTheLastError) {
@@ -164,6 +163,25 @@ TEST(SyncPlanner, LinkedNotesArePushedFetchedOrLeftByWhichSideChanged) {
     }
 }
 
+TEST(SyncPlanner, RememberedHashesFollowEveryEdit) {
+    std::vector<Note> notes{linked("a", "# Same size one", "A", 1000),
+                            linked("b", "# Same size two", "B", 1000)};
+    SyncHashCache hashes;
+    QHash<QString, QString> pushed;
+    const RemoteListing listing = remote({{"A", 1000}, {"B", 1000}});
+    const QSet<QString> known{QStringLiteral("A"), QStringLiteral("B")};
+    EXPECT_TRUE(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).isEmpty());
+    notes[1].setText(QStringLiteral("# Same size 2wo")); // an edit that keeps the length
+    EXPECT_EQ(summary(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).ops),
+              QStringList{QStringLiteral("update B b")});
+    notes.erase(notes.begin()); // positions shift: the entries no longer match their notes
+    notes[0].syncHash = Note::syncHashOf(notes[0].text());
+    EXPECT_TRUE(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).isEmpty());
+    notes[0].setText(QStringLiteral("# Same size one"));
+    EXPECT_EQ(summary(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).ops),
+              QStringList{QStringLiteral("update B b")});
+}
+
 TEST(SyncPlanner, AnUpdateCarriesTheHtmlAndRemembersWhatWasSent) {
     std::vector<Note> notes{linked("n", "# Plan\n- [ ] milk", "A", 1000, true)};
     QHash<QString, QString> pushed;
@@ -214,11 +232,9 @@ TEST(SyncPlanner, ALinkedNoteGoneFromTheListingMovesToTheLocalTrash) {
 TEST(SyncPlanner, AtMostFiftyNewRemoteNotesAreFetchedInListingOrder) {
     RemoteListing listing;
     for (int i = 0; i < 120; ++i) {
-        listing.order.append(QStringLiteral("r%1").arg(i));
-        listing.times.insert(listing.order.last(), 1000 + i);
+        listing.add(QStringLiteral("r%1").arg(i), 1000 + i);
     }
-    listing.order.append(QStringLiteral("linked"));
-    listing.times.insert(QStringLiteral("linked"), 1);
+    listing.add(QStringLiteral("linked"), 1);
     const QSet<QString> known{QStringLiteral("r0"), QStringLiteral("r1")};
     std::vector<Note> notes{linked("n", "# N", "linked", 1)};
     QHash<QString, QString> pushed;
