@@ -59,13 +59,16 @@ std::optional<Range> findFrontMatter(QStringView text) {
 
 void findFences(QStringView text, std::vector<Range>& out) {
     const qsizetype n = text.size();
-    auto atLineStart = [&](qsizetype p) { return p == 0 || (p < n && isUnitTerminator(text[p - 1])); };
-    auto ticksAt = [&](qsizetype p) { return p + 3 <= n && text.sliced(p, 3) == u"```"; };
-    // Closing lines: "```" at a line start, then spaces and tabs up to the end of the line.
+    auto atLineStart = [&](qsizetype p) { return p == 0 || isUnitTerminator(text[p - 1]); };
+    // Every opener and closer starts with "```" at a line start; only those places are looked at.
+    std::vector<qsizetype> ticks;
+    for (qsizetype p = text.indexOf(u'`'); p >= 0; p = text.indexOf(u'`', p + 1)) {
+        if (atLineStart(p) && p + 3 <= n && text[p + 1] == u'`' && text[p + 2] == u'`')
+            ticks.push_back(p);
+    }
+    // Closing lines: "```", then spaces and tabs up to the end of the line.
     std::vector<Range> closers;
-    for (qsizetype p = 0; p < n; ++p) {
-        if (!atLineStart(p) || !ticksAt(p))
-            continue;
+    for (const qsizetype p : ticks) {
         qsizetype e = p + 3;
         while (e < n && (text[e] == u' ' || text[e] == u'\t'))
             ++e;
@@ -73,12 +76,10 @@ void findFences(QStringView text, std::vector<Range>& out) {
             closers.push_back({p, e});
     }
     std::size_t cursor = 0;
-    qsizetype s = 0;
-    while (s < n) {
-        if (!atLineStart(s) || !ticksAt(s)) {
-            ++s;
+    qsizetype from = 0; // the find loop goes on from the end of the last match
+    for (const qsizetype s : ticks) {
+        if (s < from)
             continue;
-        }
         const qsizetype lineFeed = text.indexOf(u'\n', s + 3);
         if (lineFeed < 0)
             return; // no later opener has a line feed either
@@ -87,7 +88,7 @@ void findFences(QStringView text, std::vector<Range>& out) {
         if (cursor == closers.size())
             return; // every later opener would need a closer further on
         out.push_back({s, closers[cursor].end});
-        s = closers[cursor].end;
+        from = closers[cursor].end;
     }
 }
 
@@ -172,35 +173,25 @@ void findItalics(QStringView text, std::vector<Delimited>& out) {
 void findLinks(QStringView text, std::vector<Link>& out) {
     const qsizetype n = text.size();
     // Group 1 cannot hold ']' or '\n', so it ends at the first of them after '['; group 2 cannot hold
-    // ')' or white space, so it ends at the first of those after "](". Both ends are remembered while
-    // the starts move forward.
-    qsizetype textEnd = -1;
-    qsizetype targetFrom = -1;
-    qsizetype targetEnd = -1;
+    // ')' or white space, so it ends at the first of those after "](". Both searches start at
+    // positions that only move forward, so each character is looked at once by each.
+    auto textEnds =
+        NotesHTML::ForwardScan(n, [text](qsizetype i) { return text[i] == u']' || text[i] == u'\n'; });
+    auto targetEnds = NotesHTML::ForwardScan(
+        n, [text](qsizetype i) { return text[i] == u')' || isRegexSpace(text[i].unicode()); });
     qsizetype s = 0;
     while (s < n) {
         if (text[s] != u'[') {
             ++s;
             continue;
         }
-        if (textEnd <= s) {
-            textEnd = s + 1;
-            while (textEnd < n && text[textEnd] != u']' && text[textEnd] != u'\n')
-                ++textEnd;
-        }
-        const qsizetype j = textEnd;
+        const qsizetype j = textEnds.from(s + 1);
         if (j == n || text[j] != u']' || j == s + 1 || j + 1 >= n || text[j + 1] != u'(') {
             ++s;
             continue;
         }
-        if (targetFrom != j + 2) {
-            targetFrom = j + 2;
-            targetEnd = targetFrom;
-            while (targetEnd < n && text[targetEnd] != u')' && !isRegexSpace(text[targetEnd].unicode()))
-                ++targetEnd;
-        }
-        const qsizetype k = targetEnd;
-        if (k == targetFrom || k == n || text[k] != u')') {
+        const qsizetype k = targetEnds.from(j + 2);
+        if (k == j + 2 || k == n || text[k] != u')') {
             ++s;
             continue;
         }

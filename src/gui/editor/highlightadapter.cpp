@@ -90,15 +90,23 @@ QTextBlockFormat HighlightAdapter::blockFormat(int paragraphLevel) const {
     return format;
 }
 
-void HighlightAdapter::apply(const DocumentStyle& style) {
+void HighlightAdapter::apply(const DocumentStyle& style,
+                             std::optional<std::pair<qsizetype, qsizetype>> onlyLines) {
     m_lastRestyled = 0;
+    const bool partial = onlyLines && m_appliedGeneration == m_generation &&
+                         qsizetype(style.lines.size()) == m_document->blockCount();
+    std::size_t index = partial ? std::size_t(std::max<qsizetype>(onlyLines->first, 0)) : 0;
+    const std::size_t end =
+        partial ? std::min(style.lines.size(), std::size_t(std::max<qsizetype>(onlyLines->second + 1, 0)))
+                : style.lines.size();
+    if (!partial)
+        m_appliedGeneration = m_generation;
     QTextCursor cursor(m_document);
     bool editing = false;
     // Restyled blocks, as runs of neighbouring blocks, are laid out again at the end.
     std::vector<std::pair<int, int>> dirty;
-    std::size_t index = 0;
-    for (QTextBlock block = m_document->begin(); block.isValid() && index < style.lines.size();
-         block = block.next(), ++index) {
+    for (QTextBlock block = index < end ? m_document->findBlockByNumber(int(index)) : QTextBlock();
+         block.isValid() && index < end; block = block.next(), ++index) {
         const LineStylePtr& line = style.lines[index];
         auto* applied = static_cast<AppliedStyle*>(block.userData());
         if (applied && applied->generation == m_generation) {

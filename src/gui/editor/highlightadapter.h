@@ -7,6 +7,9 @@
 #include <QPalette>
 #include <QTextCharFormat>
 
+#include <optional>
+#include <utility>
+
 class QTextDocument;
 
 namespace kelp {
@@ -25,8 +28,10 @@ public:
     // Fonts, colours and spacing for the roles; every block is restyled on the next apply.
     // `pixelsPerPoint` converts the style's point sizes for spacing.
     void setStyle(const EditorStyle& style, const QPalette& palette, double pixelsPerPoint);
-    // Styles block i with line i of `style` (the document holds one block per line).
-    void apply(const DocumentStyle& style);
+    // Styles block i with line i of `style` (the document holds one block per line). When only the
+    // lines [first, last] can differ from what was applied last (IncrementalHighlighter says which),
+    // `onlyLines` spares the walk over all the others.
+    void apply(const DocumentStyle& style, std::optional<std::pair<qsizetype, qsizetype>> onlyLines = {});
 
     // The character format of a run, and the block format of a paragraph level (0 body, 1-6 heading).
     QTextCharFormat charFormat(const TextAttributes& attributes);
@@ -41,6 +46,7 @@ private:
     QPalette m_palette;
     double m_pixelsPerPoint = 1.0;
     quint64 m_generation = 1;
+    quint64 m_appliedGeneration = 0; // the generation of the last apply that saw every block
     QHash<quint64, QTextCharFormat> m_formats;
     int m_lastRestyled = 0;
 };

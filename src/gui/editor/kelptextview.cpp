@@ -87,19 +87,27 @@ void KelpTextView::documentContentsChanged() {
     const bool hintValid = std::exchange(m_changeHintValid, true);
     if (m_quiet)
         return;
-    const QString now = documentText(document());
-    if (now == m_text)
-        return; // formats only
     TextChange change;
-    const qsizetype delta = now.size() - m_text.size();
-    if (hint && hintValid && hint->added - hint->removed == delta && hint->position >= 0 &&
+    const qsizetype documentLength = document()->characterCount() - 1; // without the final separator
+    if (hint && hintValid && hint->position >= 0 && hint->removed >= 0 && hint->added >= 0 &&
         hint->position + hint->removed <= m_text.size() &&
-        QStringView(m_text).first(hint->position) == QStringView(now).first(hint->position) &&
-        QStringView(m_text).sliced(hint->position + hint->removed) ==
-            QStringView(now).sliced(hint->position + hint->added)) {
-        change = {hint->position, m_text.mid(hint->position, hint->removed),
-                  now.mid(hint->position, hint->added)};
+        m_text.size() - hint->removed + hint->added == documentLength) {
+        // The document names the range it changed: only that part is read, so a keystroke in a long
+        // note does not copy the whole text.
+        QTextCursor range(document());
+        range.setPosition(hint->position);
+        range.setPosition(hint->position + hint->added, QTextCursor::KeepAnchor);
+        QString inserted = range.selectedText();
+        inserted.replace(QChar::ParagraphSeparator, u'\n');
+        change = {hint->position, m_text.mid(hint->position, hint->removed), std::move(inserted)};
+        if (change.removed == change.inserted)
+            return; // formats only
+        m_text.replace(change.position, change.removed.size(), change.inserted);
+        Q_ASSERT(m_text == documentText(document()));
     } else {
+        const QString now = documentText(document());
+        if (now == m_text)
+            return; // formats only
         // The shortest replacement that turns the old text into the new one.
         const qsizetype limit = std::min(m_text.size(), now.size());
         qsizetype prefix = 0;
@@ -110,8 +118,8 @@ void KelpTextView::documentContentsChanged() {
             ++suffix;
         change = {prefix, m_text.mid(prefix, m_text.size() - prefix - suffix),
                   now.mid(prefix, now.size() - prefix - suffix)};
+        m_text = now;
     }
-    m_text = now;
     if (!m_applyingHistory)
         m_history.record(change, m_pendingKind);
     Q_EMIT textEdited();
@@ -248,7 +256,11 @@ void KelpTextView::applyEditorStyle(const EditorStyle& style) {
 
 void KelpTextView::restyle() {
     m_quiet = true;
-    m_adapter.apply(m_highlighter.highlight(m_text));
+    const DocumentStyle& style = m_highlighter.highlight(m_text);
+    std::optional<std::pair<qsizetype, qsizetype>> changed;
+    if (const auto& lines = m_highlighter.changedLines())
+        changed = std::make_pair(lines->first, lines->last);
+    m_adapter.apply(style, changed);
     m_quiet = false;
 }
 

@@ -148,14 +148,29 @@ TEST(Highlighter, AgreesWithThePlainReadingOfTheRules) {
 
 TEST(IncrementalHighlighter, StaysEqualToAWholeRunThroughRandomEdits) {
     std::mt19937 random(29);
+    int patched = 0;
     for (int document = 0; document < 300; ++document) {
         IncrementalHighlighter highlighter;
         QString text = randomMarkdown(random, 30);
+        DocumentStyle before;
         for (int edit = 0; edit < 40; ++edit) {
             const DocumentStyle& style = highlighter.highlight(text);
             expectSameStyle(text, style);
             if (::testing::Test::HasFatalFailure())
                 return;
+            // Outside the lines it reports, every line kept its object.
+            if (const auto& changed = highlighter.changedLines(); changed && !before.lines.empty()) {
+                const auto shift = qsizetype(style.lines.size()) - qsizetype(before.lines.size());
+                for (qsizetype i = 0; i < qsizetype(style.lines.size()); ++i) {
+                    if (i < changed->first) {
+                        ASSERT_EQ(style.lines[std::size_t(i)], before.lines[std::size_t(i)]);
+                    } else if (i > changed->last) {
+                        ASSERT_EQ(style.lines[std::size_t(i)], before.lines[std::size_t(i - shift)]);
+                    }
+                }
+                patched += changed->last >= changed->first ? 1 : 0;
+            }
+            before = style;
             std::uniform_int_distribution<qsizetype> at(0, text.size());
             qsizetype from = at(random);
             qsizetype to = at(random);
@@ -166,6 +181,7 @@ TEST(IncrementalHighlighter, StaysEqualToAWholeRunThroughRandomEdits) {
             text.replace(from, to - from, randomMarkdown(random, 2));
         }
     }
+    EXPECT_GT(patched, 5000); // most edits take the short way
 }
 
 TEST(IncrementalHighlighter, KeepsTheStylingOfUntouchedLines) {
