@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+class QMenu;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +72,9 @@ public:
     const std::vector<TextSelection>& misspellings() const { return m_misspellings; }
     // Finds misspellings in the visible part now instead of after the short pause.
     void checkSpellingNow();
+    // The context menu for a point of the viewport: spelling suggestions and "Add to Dictionary" over a
+    // misspelled word, then undo, redo and the clipboard. The caller owns it.
+    QMenu* createEditorContextMenu(QPoint viewportPosition);
 
     // The find bar's matches, drawn as highlights; `current` is the selected one.
     void setFindMatches(std::vector<TextSelection> matches);

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <memory>
+
 namespace kelp {
 namespace {
 
@@ -134,8 +136,13 @@ void KelpTextView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void KelpTextView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    const qsizetype at = cursorForPosition(event->pos()).position();
+    std::unique_ptr<QMenu> menu(createEditorContextMenu(event->pos()));
+    menu->exec(event->globalPos());
+}
+
+QMenu* KelpTextView::createEditorContextMenu(QPoint viewportPosition) {
+    auto* menu = new QMenu(this);
+    const qsizetype at = cursorForPosition(viewportPosition).position();
     const auto misspelled =
         std::find_if(m_misspellings.begin(), m_misspellings.end(),
                      [at](const TextSelection& w) { return at >= w.location && at <= w.end(); });
@@ -144,34 +151,34 @@ void KelpTextView::contextMenuEvent(QContextMenuEvent* event) {
         const QString spelled = m_text.mid(word.location, word.length);
         const QStringList suggestions = m_spellChecker->suggestions(spelled).mid(0, 6);
         for (const QString& suggestion : suggestions) {
-            QAction* action = menu.addAction(suggestion);
+            QAction* action = menu->addAction(suggestion);
             action->setEnabled(!isReadOnly());
-            connect(action, &QAction::triggered, this, [this, word, suggestion] {
-                applyEdit(TextEdit{word.location, word.length, suggestion,
-                                   TextSelection{word.location + suggestion.size(), 0}});
+            connect(action, &QAction::triggered, this, [this, word, spelled, suggestion] {
+                // Only while the word is still there: the text may have changed since the menu opened.
+                if (m_text.mid(word.location, word.length) == spelled)
+                    applyEdit(TextEdit{word.location, word.length, suggestion,
+                                       TextSelection{word.location + suggestion.size(), 0}});
             });
         }
         if (suggestions.isEmpty())
-            menu.addAction(tr("No Guesses Found"))->setEnabled(false);
-        connect(menu.addAction(tr("Add to Dictionary")), &QAction::triggered, this, [this, spelled] {
+            menu->addAction(tr("No Guesses Found"))->setEnabled(false);
+        connect(menu->addAction(tr("Add to Dictionary")), &QAction::triggered, this, [this, spelled] {
             m_spellChecker->addToDictionary(spelled);
             checkSpellingNow();
         });
-        menu.addSeparator();
+        menu->addSeparator();
     }
     const bool editable = !isReadOnly();
     const bool selected = textCursor().hasSelection();
-    QAction* undoAction = menu.addAction(tr("Undo"), this, &KelpTextView::undo);
-    undoAction->setEnabled(editable && canUndo());
-    QAction* redoAction = menu.addAction(tr("Redo"), this, &KelpTextView::redo);
-    redoAction->setEnabled(editable && canRedo());
-    menu.addSeparator();
-    menu.addAction(tr("Cut"), this, &QTextEdit::cut)->setEnabled(editable && selected);
-    menu.addAction(tr("Copy"), this, &QTextEdit::copy)->setEnabled(selected);
-    menu.addAction(tr("Paste"), this, &QTextEdit::paste)->setEnabled(editable && canPaste());
-    menu.addSeparator();
-    menu.addAction(tr("Select All"), this, &QTextEdit::selectAll);
-    menu.exec(event->globalPos());
+    menu->addAction(tr("Undo"), this, &KelpTextView::undo)->setEnabled(editable && canUndo());
+    menu->addAction(tr("Redo"), this, &KelpTextView::redo)->setEnabled(editable && canRedo());
+    menu->addSeparator();
+    menu->addAction(tr("Cut"), this, &QTextEdit::cut)->setEnabled(editable && selected);
+    menu->addAction(tr("Copy"), this, &QTextEdit::copy)->setEnabled(selected);
+    menu->addAction(tr("Paste"), this, &QTextEdit::paste)->setEnabled(editable && canPaste());
+    menu->addSeparator();
+    menu->addAction(tr("Select All"), this, &QTextEdit::selectAll);
+    return menu;
 }
 
 } // namespace kelp

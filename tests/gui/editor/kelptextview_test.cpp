@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QSet>
 #include <QTest>
@@ -179,6 +180,37 @@ TEST(KelpTextView, SpellCheckingUnderlinesWithoutTouchingTheStyling) {
     QTest::keyClicks(&v.view, QStringLiteral(" teh"));
     QTest::qWait(300);
     EXPECT_TRUE(v.view.misspellings().empty());
+}
+
+TEST(KelpTextView, ContextMenuOffersSuggestionsAndLearnsWords) {
+    ShownView v(s(u"one teh two wrod"));
+    auto checker = std::make_shared<FakeChecker>();
+    v.view.setSpellChecker(checker);
+    v.view.checkSpellingNow();
+    ASSERT_EQ(v.view.misspellings().size(), 2u);
+    auto actionNamed = [](QMenu& menu, const QString& text) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+    std::unique_ptr<QMenu> menu(v.view.createEditorContextMenu(pointAtCharacter(v.view, 5)));
+    QAction* suggestion = actionNamed(*menu, QStringLiteral("teh!"));
+    ASSERT_NE(suggestion, nullptr);
+    suggestion->trigger();
+    EXPECT_EQ(v.view.text(), s(u"one teh! two wrod"));
+    v.view.checkSpellingNow();
+    menu.reset(v.view.createEditorContextMenu(pointAtCharacter(v.view, 15)));
+    QAction* learn = actionNamed(*menu, QStringLiteral("Add to Dictionary"));
+    ASSERT_NE(learn, nullptr);
+    learn->trigger();
+    EXPECT_FALSE(checker->bad.contains(QStringLiteral("wrod")));
+    EXPECT_EQ(v.view.misspellings().size(), 1u); // "teh" before the "!" is still wrong
+    // Away from a misspelled word: no spelling entries, undo first.
+    menu.reset(v.view.createEditorContextMenu(pointAtCharacter(v.view, 1)));
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Undo"));
+    EXPECT_TRUE(menu->actions().front()->isEnabled());
 }
 
 TEST(KelpTextView, CopiesPlainText) {
