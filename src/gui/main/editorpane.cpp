@@ -1,5 +1,6 @@
 #include "editorpane.h"
 
+#include "appearance/themecolors.h"
 #include "bannerview.h"
 #include "editor/markdowneditor.h"
 #include "icons/symbols.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,8 +47,8 @@ EditorPane::EditorPane(NoteStore& store, QWidget* parent)
       m_placeholder(new PlaceholderView(m_stack)), m_notePage(new QWidget(m_stack)),
       m_banner(new BannerView(m_notePage)), m_editor(new MarkdownEditor(m_notePage)),
       m_popover(new NoteInfoPopover(this)), m_showInNotes(NoteMenus::defaultShowInNotes()) {
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
+    // The pane wears the editor's background (the theme's), toolbar and banner included.
+    setAutoFillBackground(false);
 
     auto* tools = new QHBoxLayout(m_toolbar);
     tools->setContentsMargins(12, 10, 12, 6);
@@ -100,7 +102,10 @@ EditorPane::EditorPane(NoteStore& store, QWidget* parent)
     connect(&store, &NoteStore::notesChanged, this, &EditorPane::refresh);
     connect(&store, &NoteStore::selectedNoteIDChanged, this, &EditorPane::refresh);
     connect(&store, &NoteStore::focusNoteIDChanged, this, &EditorPane::refresh);
-    connect(&store, &NoteStore::editorStyleChanged, this, &EditorPane::refresh);
+    connect(&store, &NoteStore::editorStyleChanged, this, [this] {
+        refresh();
+        update();
+    });
 
     m_placeholder->setPlaceholder(
         Placeholder::noNoteSelected(QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText)));
@@ -204,6 +209,11 @@ void EditorPane::updateSymbols() {
         Symbols::icon(m_pinned ? QStringLiteral("view-pin-filled") : QStringLiteral("view-pin"), p));
     m_info->setIcon(Symbols::icon(QStringLiteral("dialog-information"), p));
     m_more->setIcon(Symbols::icon(QStringLiteral("view-more"), p));
+}
+
+void EditorPane::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeColors::resolve(m_store.editorStyle().theme.background, palette()));
 }
 
 void EditorPane::changeEvent(QEvent* event) {

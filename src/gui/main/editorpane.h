@@ -48,6 +48,7 @@ public:
     void refresh();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

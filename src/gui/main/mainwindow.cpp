@@ -111,6 +111,7 @@ void MainWindow::focusSearch() {
 QMessageBox* MainWindow::reportExportFailure(const ExportReport& report) {
     auto* alert = new QMessageBox(this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
     alert->setWindowTitle(QStringLiteral("Export"));
     const qsizetype failed = report.failures.size();

@@ -17,7 +17,7 @@ namespace NoteMenus {
 void fill(QMenu& menu, NoteStore& store, const QString& id, const QList<NoteMenu::Item>& items,
           const NoteMenu::ShowInNotes& showInNotes);
 
-// A menu that takes its palette and font from `parent`'s window, as the rest of the window does.
+// A menu that takes its palette and font from `parent`'s window (a theme's dark palette too).
 std::unique_ptr<QMenu> make(QWidget* parent);
 
 // Opens a note in the notes service.

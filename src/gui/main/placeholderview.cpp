@@ -22,15 +22,18 @@ PlaceholderView::PlaceholderView(QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    // Texts fill the width and centre themselves: a wrapping label placed with an alignment gets
+    // only its preferred width and loses words.
+    layout->addWidget(m_title);
     layout->addSpacing(6);
-    layout->addWidget(m_description, 0, Qt::AlignHCenter);
+    layout->addWidget(m_description);
     layout->addStretch(1);
 
     m_title->setFont(ViewFonts::font(17, QFont::Bold));
     m_description->setFont(ViewFonts::font(13));
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignHCenter);
+    m_title->setAlignment(Qt::AlignHCenter);
     m_title->setObjectName(QStringLiteral("placeholderTitle"));
     m_description->setObjectName(QStringLiteral("placeholderDescription"));
     setAutoFillBackground(false);

@@ -1,5 +1,6 @@
 #include "sidebarview.h"
 
+#include "notemenus.h"
 #include "sidebarmodel.h"
 #include "sidebartree.h"
 #include "store/notestore.h"
@@ -99,7 +100,7 @@ void SidebarView::userSelected(const QModelIndex& index) {
 std::unique_ptr<QMenu> SidebarView::contextMenuFor(const QModelIndex& index) {
     if (m_model->item(index) != SidebarItem::trash())
         return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
+    std::unique_ptr<QMenu> menu = NoteMenus::make(this);
     QAction* empty = menu->addAction(QStringLiteral("Empty Trash…"));
     connect(empty, &QAction::triggered, this, [this] { confirmEmptyTrash(); });
     return menu;
@@ -108,6 +109,7 @@ std::unique_ptr<QMenu> SidebarView::contextMenuFor(const QModelIndex& index) {
 QMessageBox* SidebarView::confirmEmptyTrash() {
     auto* alert = new QMessageBox(window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
     alert->setWindowTitle(QStringLiteral("Empty Trash"));
     alert->setText(QStringLiteral("Empty Trash?"));
