@@ -1,5 +1,8 @@
 #include "appmenus.h"
+#include "editor/kelptextview.h"
+#include "editor/markdowneditor.h"
 #include "kelpapplication.h"
+#include "main/editorpane.h"
 #include "main/mainwindow.h"
 #include "settings/settingswindow.h"
 #include "singleinstance.h"
@@ -85,6 +88,27 @@ TEST(KelpApplication, SettingsOpenFromTheMenu) {
     EXPECT_TRUE(app.settingsWindow()->isVisible());
     app.mainWindow()->close(); // the windows are independent
     EXPECT_TRUE(app.settingsWindow()->isVisible());
+}
+
+TEST(KelpApplication, FormatItemsReachTheNoteOpenInTheWindow) {
+    AppFixture f;
+    KelpApplication app(f.environment);
+    ASSERT_TRUE(app.start());
+    const std::optional<Note> note = app.store()->selectedNote(); // the welcome note
+    ASSERT_TRUE(note);
+    KelpTextView* view = app.mainWindow()->editorPane()->editor()->textView();
+    ASSERT_EQ(view->text(), note->text());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+
+    app.menus()->action(QStringLiteral("Bold"))->trigger(); // the focus is elsewhere: nothing happens
+    EXPECT_EQ(app.store()->selectedNote()->text(), note->text());
+
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+    view->setSelection(TextSelection{2, 7}); // "Welcome" in "# Welcome to Kelp"
+    app.menus()->action(QStringLiteral("Bold"))->trigger();
+    EXPECT_TRUE(app.store()->selectedNote()->text().startsWith(QStringLiteral("# **Welcome** to Kelp")))
+        << app.store()->selectedNote()->text().left(40).toStdString();
 }
 
 TEST(KelpApplication, PendingChangesAreWrittenWhenItEnds) {

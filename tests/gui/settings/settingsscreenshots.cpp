@@ -1,5 +1,5 @@
 // Renders each tab of the Settings window to docs/screenshots/settings-<tab>.png, over a store in a
-// temporary folder with a few notes, for the README. Run by scripts/screenshots-settings.sh.
+// temporary folder with a few notes, for the README. Run by scripts/screenshots.sh.
 #include "settings/settingswindow.h"
 #include "store/notestore.h"
 #include "testenvironment.h"
@@ -15,10 +15,10 @@
 int main(int argc, char** argv) {
     kelp::test::isolateEnvironment();
     QApplication app(argc, argv);
-    // The offscreen platform's own style is the bare Windows one; desktops without a theme get Fusion.
+    // As a desktop without a theme of its own shows Kelp (the offscreen platform would pick another).
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: settings_screenshots <output folder>\n");
+        std::fprintf(stderr, "usage: kelp_settings_screenshots <output folder>\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
