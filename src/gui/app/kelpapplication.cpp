@@ -72,6 +72,10 @@ bool KelpApplication::start() {
         m_failureReport(message);
         return false;
     }
+    // From here on there are notes to save, whenever and however the process ends.
+    static const bool exitHandlerRegistered = std::atexit(flushAtExit) == 0;
+    Q_UNUSED(exitHandlerRegistered);
+    running = this;
 
     m_mainWindow = std::make_unique<MainWindow>(*m_store, *m_platform);
     m_platform->setDialogParent(m_mainWindow.get());
@@ -87,11 +91,6 @@ bool KelpApplication::start() {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &KelpApplication::flush);
     // The session manager asks before the session ends; it may not wait for the quit that follows.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &KelpApplication::flush);
-    if (!running) {
-        static const bool registered = std::atexit(flushAtExit) == 0;
-        Q_UNUSED(registered);
-    }
-    running = this;
 
     activate();
     m_store->applyAppIcon();

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ protected:
         file.write(QJsonDocument(values).toJson());
     }
 
-    std::unique_ptr<QProcess> launch() const {
-        auto process = std::make_unique<QProcess>();
+    // This test's own folders, and no display.
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
@@ -55,11 +56,17 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         env.insert(QStringLiteral("KELP_NOTES_HOST_DIR"), root + QStringLiteral("/host"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> launch(const QProcessEnvironment& env) const {
+        auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->start(QStringLiteral(KELP_EXECUTABLE), QStringList{});
         EXPECT_TRUE(process->waitForStarted(kGenerous));
         return process;
     }
+    std::unique_ptr<QProcess> launch() const { return launch(environment()); }
 
     // The first Kelp is up once it listens for later launches.
     void waitUntilListening(const QProcess& process) const {
@@ -139,6 +146,38 @@ TEST_F(KelpProcessTest, SigtermRightAfterAChangeWritesIt) {
 
     const std::vector<Note> notes = storedNotes();
     ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes.front().title().startsWith(QStringLiteral("Welcome to Kelp")));
+}
+
+TEST_F(KelpProcessTest, LosingTheDisplayStillWritesPendingChanges) {
+    // The session ends under Kelp: its X server goes away and Qt ends the process at once.
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    int display = 100 + int(::getpid() % 400);
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+        ++display;
+    QProcess server;
+    server.start(xvfb,
+                 {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    ASSERT_TRUE(server.waitForStarted(kGenerous));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }, kGenerous));
+
+    writePreferences({{QStringLiteral("syncEnabled"), false}});
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    const auto kelp = launch(env);
+    // The database exists once the store is open, with the welcome note waiting for its delayed save.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(databasePath()); }, kGenerous));
+    server.kill();
+    server.waitForFinished(kGenerous);
+    ASSERT_TRUE(exits(*kelp));
+
+    const std::vector<Note> notes = storedNotes();
+    ASSERT_EQ(notes.size(), 1u) << kelp->readAllStandardError().toStdString();
     EXPECT_TRUE(notes.front().title().startsWith(QStringLiteral("Welcome to Kelp")));
 }
 
