@@ -44,7 +44,8 @@ SyncScheduler::SyncScheduler(NoteStore& store, SyncTransport transport, QObject*
 
     restartSyncTimer();
     if (store.syncEnabled())
-        QTimer::singleShot(kStartUpDelayMs, this, [this] { syncNow(false); });
+        QTimer::singleShot(kStartUpDelayMs, Qt::PreciseTimer, this,
+                           [this] { syncNow(false); }); // never early
 }
 
 SyncScheduler::~SyncScheduler() = default;
