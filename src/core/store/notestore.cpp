@@ -50,10 +50,13 @@ NoteStore::NoteStore(Environment environment, SyncTransport syncTransport, QObje
         environment.preferencesPath.isEmpty() ? PreferencesFile::defaultPath() : environment.preferencesPath);
     m_prefs = Preferences::read(*m_preferences);
 
+    // Precise timers: a coarse one may fire up to 5% early, before the promised quiet period is over.
     m_saveTimer = new QTimer(this);
+    m_saveTimer->setTimerType(Qt::PreciseTimer);
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer, &QTimer::timeout, this, &NoteStore::flush);
     m_syncSoonTimer = new QTimer(this);
+    m_syncSoonTimer->setTimerType(Qt::PreciseTimer);
     m_syncSoonTimer->setSingleShot(true);
     connect(m_syncSoonTimer, &QTimer::timeout, this, &NoteStore::syncDue);
 
