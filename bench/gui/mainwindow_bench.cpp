@@ -143,7 +143,8 @@ void BM_TypeInEditorChangingTags(benchmark::State& state) {
     KelpTextView& text = editorText(l);
     text.setFocus();
     QTest::keyClick(&text, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(&text, QStringLiteral("\n#bench"));
+    QTest::keyClick(&text, Qt::Key_Return);
+    QTest::keyClicks(&text, QStringLiteral("#bench"));
     int i = 0;
     for (auto _ : state) {
         // Alternately extend and shorten the tag: "#bench" / "#benchx".

@@ -2,6 +2,7 @@
 
 #include "viewfonts.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScreen>
@@ -26,6 +27,10 @@ void NoteInfoPopover::setNote(const Note& note) {
     if (rows == m_rows)
         return;
     m_rows = std::move(rows);
+    rebuild();
+}
+
+void NoteInfoPopover::rebuild() {
     while (QLayoutItem* item = m_grid->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -82,6 +87,13 @@ void NoteInfoPopover::showBelow(QWidget* anchor) {
     }
     move(at);
     show();
+}
+
+void NoteInfoPopover::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // The labels' faded colours come from the palette.
+    if (event->type() == QEvent::PaletteChange && !m_rows.isEmpty())
+        rebuild();
 }
 
 void NoteInfoPopover::hideEvent(QHideEvent* event) {

@@ -27,8 +27,10 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void rebuild();
     void fitHeight();
 
     QList<NoteInfo::Row> m_rows;

@@ -1,6 +1,7 @@
 #include "notelistview.h"
 
 #include "icons/symbols.h"
+#include "notechanges.h"
 #include "notelistmodel.h"
 #include "notemenus.h"
 #include "noterowdelegate.h"
@@ -113,16 +114,8 @@ NoteListView::NoteListView(NoteStore& store, QWidget* parent)
     m_stack->addWidget(m_list);
     m_stack->addWidget(m_placeholder);
 
-    connect(&store, &NoteStore::noteUpdated, this, [this](const QString& id) {
-        m_changedID = id;
-        ++m_changedCount;
-    });
-    connect(&store, &NoteStore::notesChanged, this, [this] {
-        const std::optional<QString> changed = m_changedCount == 1 ? m_changedID : std::nullopt;
-        m_changedID.reset();
-        m_changedCount = 0;
-        refresh(changed);
-    });
+    connect(new NoteChanges(store, this), &NoteChanges::changed, this,
+            [this](const std::optional<QString>& note) { refresh(note); });
     connect(&store, &NoteStore::sidebarSelectionChanged, this, [this] {
         updateHeading();
         refresh();

@@ -77,8 +77,6 @@ private:
     QListView* m_list;
     PlaceholderView* m_placeholder;
     NoteMenu::ShowInNotes m_showInNotes;
-    std::optional<QString> m_changedID;
-    int m_changedCount = 0;
     bool m_selecting = false;
 };
 

@@ -24,7 +24,8 @@ bool sameTree(const QList<TagNode>& a, const QList<TagNode>& b) {
 } // namespace
 
 SidebarModel::SidebarModel(NoteStore& store, QObject* parent) : QAbstractItemModel(parent), m_store(store) {
-    m_tags = store.tagTree();
+    m_index.reset(store.notes());
+    m_tags = m_index.tree();
     m_counts = SmartList::counts(store.notes(), localDayContaining(store.clock().now()));
     m_showCounts = store.showCounts();
     rebuild();
@@ -57,9 +58,15 @@ int SidebarModel::addTag(const TagNode& node, int parent, int row) {
     return self;
 }
 
-bool SidebarModel::refresh() {
+bool SidebarModel::refresh(const std::optional<QString>& changedNote) {
     refreshCounts();
-    QList<TagNode> tags = m_store.tagTree();
+    if (changedNote) {
+        if (!m_index.update(*changedNote, m_store.note(*changedNote)))
+            return false;
+    } else {
+        m_index.reset(m_store.notes());
+    }
+    QList<TagNode> tags = m_index.tree();
     if (sameTree(tags, m_tags))
         return false;
     beginResetModel();

@@ -2,6 +2,7 @@
 
 #include "model/tagnode.h"
 #include "presentation/smartlists.h"
+#include "presentation/tagindex.h"
 #include "store/sidebaritem.h"
 
 #include <QAbstractItemModel>
@@ -37,9 +38,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Re-reads the counts (announcing only rows whose count text changed) and the tag tree (rebuilding
-    // the rows only when the tree changed). Returns true when the rows were rebuilt.
-    bool refresh();
+    // Re-reads the counts (announcing only rows whose count text changed) and the tags (rebuilding the
+    // rows only when the tree changed); `changedNote` names the one note that changed, when known, so
+    // only its tags are read again. Returns true when the rows were rebuilt.
+    bool refresh(const std::optional<QString>& changedNote = std::nullopt);
     void refreshCounts();
 
     RowKind kind(const QModelIndex& index) const;
@@ -64,6 +66,7 @@ private:
     const Entry* entry(const QModelIndex& index) const;
 
     NoteStore& m_store;
+    TagIndex m_index;
     QList<TagNode> m_tags;
     std::array<int, SmartList::kCount> m_counts{};
     bool m_showCounts = true;

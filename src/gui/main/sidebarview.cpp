@@ -1,5 +1,6 @@
 #include "sidebarview.h"
 
+#include "notechanges.h"
 #include "notemenus.h"
 #include "sidebarmodel.h"
 #include "sidebartree.h"
@@ -40,7 +41,7 @@ SidebarView::SidebarView(NoteStore& store, QWidget* parent)
         m_expanded.remove(index.data(SidebarModel::PathRole).toString());
     });
 
-    connect(&store, &NoteStore::notesChanged, this, &SidebarView::refresh);
+    connect(new NoteChanges(store, this), &NoteChanges::changed, this, &SidebarView::refresh);
     connect(&store, &NoteStore::showCountsChanged, m_model, &SidebarModel::refreshCounts);
     connect(&store, &NoteStore::sidebarSelectionChanged, this, &SidebarView::selectFromStore);
     selectFromStore();
@@ -48,8 +49,8 @@ SidebarView::SidebarView(NoteStore& store, QWidget* parent)
 
 SidebarView::~SidebarView() = default;
 
-void SidebarView::refresh() {
-    if (m_model->refresh()) {
+void SidebarView::refresh(const std::optional<QString>& changedNote) {
+    if (m_model->refresh(changedNote)) {
         restoreExpansion();
         selectFromStore();
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QMessageBox;
@@ -35,8 +36,8 @@ public:
     // alert is returned open; it deletes itself when answered.
     QMessageBox* confirmEmptyTrash();
 
-    // Re-reads counts and tags from the store.
-    void refresh();
+    // Re-reads counts and tags from the store; `changedNote` names the one note that changed, when known.
+    void refresh(const std::optional<QString>& changedNote = std::nullopt);
 
 private:
     void selectFromStore();
