@@ -70,14 +70,4 @@ QString joined(std::initializer_list<QStringView> parts);
 // a text without one is left as it is, uncopied.
 void replaceAllIn(QString& text, QStringView before, QStringView after);
 
-// All matches of a hand-written matcher (a class with `explicit M(QStringView)` and `bool next(TextMatch&)`).
-template <typename Matcher> std::vector<TextMatch> collectMatches(QStringView text) {
-    std::vector<TextMatch> found;
-    Matcher matcher(text);
-    TextMatch m;
-    while (matcher.next(m))
-        found.push_back(m);
-    return found;
-}
-
 } // namespace kelp::NotesHTML
