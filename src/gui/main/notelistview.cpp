@@ -104,9 +104,10 @@ NoteListView::NoteListView(NoteStore& store, QWidget* parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { userSelected(current); });
 
-    // Delete moves the selected note to the Trash, or out of it for good.
+    // Delete moves the selected note to the Trash, or out of it for good. Only the Delete key: in the
+    // Trash there is no confirmation, so a stray Backspace must not reach it.
     auto* remove = new QAction(QStringLiteral("Delete"), m_list);
-    remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+    remove->setShortcut(QKeySequence(QKeySequence::Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { NoteMenu::deleteSelected(m_store); });
     m_list->addAction(remove);

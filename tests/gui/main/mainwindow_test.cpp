@@ -283,6 +283,8 @@ TEST(NoteList, DeleteMovesToTheTrashThenDeletesForGood) {
     QListView& list = *f.window->noteList()->list();
     clickListRow(f, f.listedIDs().indexOf(QStringLiteral("S4")));
     ASSERT_EQ(f.store().selectedNoteID(), QStringLiteral("S4"));
+    QTest::keyClick(&list, Qt::Key_Backspace); // not the Delete key: nothing happens
+    EXPECT_FALSE(f.store().note(QStringLiteral("S4"))->trashed);
     QTest::keyClick(&list, Qt::Key_Delete);
     WindowFixture::settle();
     ASSERT_NE(f.store().note(QStringLiteral("S4")), nullptr);
