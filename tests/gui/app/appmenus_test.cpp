@@ -158,6 +158,11 @@ struct FormatCase {
     FormatCommand command;
 };
 
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
 class FormatItem : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatItem, ActsOnTheFocusedEditorOnly) {
@@ -193,7 +198,12 @@ INSTANTIATE_TEST_SUITE_P(Format, FormatItem,
                                            FormatCase{"Inline Code", FormatCommand::code},
                                            FormatCase{"Link", FormatCommand::link},
                                            FormatCase{"Todo", FormatCommand::todo},
-                                           FormatCase{"Bulleted List", FormatCommand::bullet}));
+                                           FormatCase{"Bulleted List", FormatCommand::bullet}),
+                         [](const auto& param) {
+                             std::string name = param.param.title;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 TEST(AppMenus, ShortcutKeysInTheEditorFormatOnce) {
     struct Key {

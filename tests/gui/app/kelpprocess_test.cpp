@@ -187,6 +187,11 @@ struct UnopenableCase {
     const char* reason; // part of the message
 };
 
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const UnopenableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UnopenableDatabase : public KelpProcessTest, public ::testing::WithParamInterface<UnopenableCase> {};
 
 TEST_P(UnopenableDatabase, IsReportedAndLeftExactlyAsItWas) {

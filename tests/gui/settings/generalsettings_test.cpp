@@ -20,6 +20,11 @@ struct ToggleCase {
     const char* key;
 };
 
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const ToggleCase& c, std::ostream* out) {
+    *out << c.key;
+}
+
 class GeneralToggle : public ::testing::TestWithParam<ToggleCase> {};
 
 TEST_P(GeneralToggle, FollowsAndChangesItsSettingAndTheStoredPreference) {
@@ -54,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"Show note counts in the sidebar", &GeneralSettings::showCountsSwitch,
                                  &NoteStore::showCounts, &NoteStore::setShowCounts, "showCounts"},
                       ToggleCase{"Show the first tag on each note", &GeneralSettings::showListTagsSwitch,
-                                 &NoteStore::showListTags, &NoteStore::setShowListTags, "showListTags"}));
+                                 &NoteStore::showListTags, &NoteStore::setShowListTags, "showListTags"}),
+    [](const auto& param) { return std::string(param.param.key); });
 
 TEST(GeneralSettings, CountsNotesOutsideTheTrashIncludingArchivedOnes) {
     test::SettingsViewFixture f;

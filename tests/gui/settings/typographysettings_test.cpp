@@ -24,6 +24,11 @@ struct SliderCase {
     const char* text;
 };
 
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const SliderCase& c, std::ostream* out) {
+    *out << c.key << "@" << c.index;
+}
+
 class TypographySlider : public ::testing::TestWithParam<SliderCase> {};
 
 TEST_P(TypographySlider, MovesInItsStepsAndWritesThrough) {
@@ -53,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"paragraphSpacing", &TypographySettings::paragraphSpacingRow,
                                  &NoteStore::paragraphSpacing, 0, 20, 20, 20, 20, "20 pt"},
                       SliderCase{"lineWidth", &TypographySettings::lineWidthRow, &NoteStore::lineWidth, 480,
-                                 1400, 46, 14, 760, "760 pt"}));
+                                 1400, 46, 14, 760, "760 pt"}),
+    [](const auto& param) { return param.param.key + std::to_string(param.param.index); });
 
 TEST(TypographySettings, ValueTextsFollowTheStoreEvenOutsideTheRange) {
     test::SettingsViewFixture f;
