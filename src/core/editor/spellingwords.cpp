@@ -41,6 +41,13 @@ bool overlapsSkipped(TextSelection word, const LineStyle& style) {
     return false;
 }
 
+// Key names in a shortcut ("Ctrl+N", "Shift+Return") are not prose.
+bool isPartOfKeyChord(QStringView line, qsizetype start, qsizetype end) {
+    const bool plusAfter = end + 1 < line.size() && line[end] == u'+' && !line[end + 1].isSpace();
+    const bool plusBefore = start >= 2 && line[start - 1] == u'+' && !line[start - 2].isSpace();
+    return plusAfter || plusBefore;
+}
+
 } // namespace
 
 std::vector<TextSelection> words(QStringView line, const LineStyle& style) {
@@ -59,7 +66,7 @@ std::vector<TextSelection> words(QStringView line, const LineStyle& style) {
         const QStringView text = line.sliced(start, end - start);
         if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
             continue;
-        if (overlapsSkipped(word, style))
+        if (overlapsSkipped(word, style) || isPartOfKeyChord(line, start, end))
             continue;
         found.push_back(word);
     }

@@ -91,7 +91,8 @@ public:
 
 TEST(SpellingWords, ChecksWordsButNotCodeLinksAddressesOrTags) {
     const QString line =
-        s(u"the teh don't café 4th x2 `tehh` [linq](https://u.example) https://w.example #tagg cafe");
+        s(u"the teh don't café 4th x2 `tehh` [linq](https://u.example) https://w.example #tagg cafe Ctrl+N "
+          u"Shift+Retrn");
     const DocumentStyle style = Highlighter::highlight(line);
     WordList checker;
     QStringList marked;
