@@ -189,6 +189,15 @@ void BM_VisibleNotesTwoTermSearch(benchmark::State& state) {
     store.setSearchText(QString());
 }
 
+// The same list as positions, which is what the note list view reads.
+void BM_VisibleIndexesTwoTermSearch(benchmark::State& state) {
+    NoteStore& store = loadedStore(int(state.range(0)));
+    store.setSearchText(QStringLiteral("Garden cafe"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.visibleIndexes().size());
+    store.setSearchText(QString());
+}
+
 // Worst case for the scan: the second term is nowhere, so every note's whole text is searched.
 void BM_VisibleNotesMissingTerm(benchmark::State& state) {
     NoteStore& store = loadedStore(int(state.range(0)));
@@ -287,6 +296,7 @@ BENCHMARK(BM_Derive100KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoteSetText100KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Anchor_PlainSubstringSearch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleNotesTwoTermSearch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleIndexesTwoTermSearch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleNotesMissingTerm)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchor_InsertOrReplace)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flush)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
