@@ -68,17 +68,34 @@ std::vector<SubstringSearcher> searchers(const QByteArrayList& foldedTerms) {
     return result;
 }
 
+namespace {
+
+// With many notes the search waits on memory: each key sits behind the note's shared body. Ask for the
+// body a few notes ahead and for the start of the key a little nearer, so both arrive in time.
+void prefetchSearchKeys(const std::vector<Note>& notes, std::size_t i, std::size_t end) {
+    constexpr std::size_t kBodyDistance = 16;
+    constexpr std::size_t kKeyDistance = 8;
+    if (i + kBodyDistance < end)
+        __builtin_prefetch(&notes[i + kBodyDistance].searchKey());
+    if (i + kKeyDistance < end)
+        __builtin_prefetch(notes[i + kKeyDistance].searchKey().constData());
+}
+
+} // namespace
+
 std::vector<qsizetype> compute(const std::vector<Note>& notes, const std::optional<SidebarItem>& selection,
                                const QString& searchText, const DayBounds& today) {
     const std::vector<SubstringSearcher> terms = searchers(searchTerms(searchText));
     // Searching every text is the heavy part with many notes: split it over the cores, each chunk
     // collecting its matches in order, then join the chunks in order.
-    constexpr std::size_t kNotesPerThread = 16384;
+    constexpr std::size_t kNotesPerThread = 4096;
     std::vector<std::vector<qsizetype>> found(chunkCount(notes.size(), kNotesPerThread));
     parallelRanges(notes.size(), kNotesPerThread, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         std::vector<qsizetype>& matches = found[chunk];
         matches.reserve(end - begin);
         for (std::size_t i = begin; i < end; ++i) {
+            if (!terms.empty())
+                prefetchSearchKeys(notes, i, end);
             const Note& note = notes[i];
             if (matchesSidebar(note, selection, today) && (terms.empty() || matchesSearch(note, terms)))
                 matches.push_back(qsizetype(i));
