@@ -1,5 +1,7 @@
 #include "storefixture.h"
 
+#include "store/visiblenotes.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelp;
@@ -109,4 +111,50 @@ TEST(NoteStoreTagTree, ComesFromNotesThatAreNeitherArchivedNorTrashed) {
     ASSERT_EQ(tree[0].children.value_or(QList<TagNode>()).size(), 1);
     EXPECT_EQ(tree[0].children->first().path, QStringLiteral("work/projects"));
     EXPECT_EQ(tree[1].path, QStringLiteral("workshop"));
+}
+
+// Large libraries take the multi-threaded path; it must give exactly what one plain pass gives,
+// including the load order among notes with equal sort keys.
+TEST(VisibleNotes, ManyNotesGiveTheSameListAsOnePlainPass) {
+    const char* words[] = {"milk", "eggs", "Café", "garden", "#work", "#home", "- [ ] todo", "plain"};
+    std::vector<Note> notes;
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525U + 1013904223U; };
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int w = 0; w < 6; ++w)
+            text += QString::fromUtf8(words[next() % std::size(words)]) + u' ';
+        Note note(QString::number(i), text, 0, double(next() % 50)); // many equal modification times
+        note.pinned = next() % 7 == 0;
+        note.archived = next() % 11 == 0;
+        note.trashed = next() % 13 == 0;
+        notes.push_back(std::move(note));
+    }
+    const DayBounds today{0, 25};
+    const std::vector<std::pair<std::optional<SidebarItem>, QString>> cases = {
+        {std::nullopt, QString()},
+        {SidebarItem::all(), QStringLiteral("milk cafe")},
+        {SidebarItem::trash(), QStringLiteral("EGGS")},
+        {SidebarItem::tag(QStringLiteral("work")), QStringLiteral("garden")},
+        {SidebarItem::today(), QStringLiteral("nowhere")},
+    };
+    for (const auto& [item, search] : cases) {
+        const QByteArrayList terms = VisibleNotes::searchTerms(search);
+        const std::vector<SubstringSearcher> searchers = VisibleNotes::searchers(terms);
+        std::vector<qsizetype> expected;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            if (VisibleNotes::matchesSidebar(notes[i], item, today) &&
+                VisibleNotes::matchesSearch(notes[i], searchers))
+                expected.push_back(qsizetype(i));
+        }
+        const bool inTrash = item && item->kind == SidebarItem::Kind::trash;
+        std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+            const Note& l = notes[std::size_t(a)];
+            const Note& r = notes[std::size_t(b)];
+            if (!inTrash && l.pinned != r.pinned)
+                return l.pinned;
+            return l.modified > r.modified;
+        });
+        EXPECT_EQ(VisibleNotes::compute(notes, item, search, today), expected) << search.toStdString();
+    }
 }
