@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstring>
 #include <memory>
 
 namespace kelp::Text {
@@ -150,35 +151,35 @@ QString toLower(QStringView text) {
 }
 
 QByteArray foldForSearch(QStringView text) {
-    // Built in one buffer: ASCII runs (most of any note) are lower-cased byte by byte, and only the
-    // non-ASCII runs go through ICU.
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 8);
+    // Built in one buffer sized for the all-ASCII case: ASCII (most of any note) is lower-cased in a
+    // tight loop, and only non-ASCII runs go through ICU, growing the buffer when their folding is longer.
     const char16_t* read = text.utf16();
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char* write = out.data();
+    qsizetype length = 0;
     qsizetype i = 0;
     while (i < n) {
-        qsizetype runEnd = i;
-        while (runEnd < n && read[runEnd] < 0x80)
-            ++runEnd;
-        if (runEnd > i) {
-            const qsizetype start = out.size();
-            out.resize(start + (runEnd - i));
-            char* write = out.data() + start;
-            for (; i < runEnd; ++i) {
-                const char16_t c = read[i];
-                *write++ = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
-            }
-        }
+        for (char16_t c; i < n && (c = read[i]) < 0x80; ++i)
+            write[length++] = char(c | (unsigned(c - u'A') < 26U ? 0x20 : 0));
         if (i == n)
             break;
         // Decomposition and mark removal never cross an ASCII character (combining class 0), so
         // each non-ASCII run can be folded on its own.
+        qsizetype runEnd = i + 1;
         while (runEnd < n && read[runEnd] >= 0x80)
             ++runEnd;
-        out += foldedRun(text.sliced(i, runEnd - i));
+        const QByteArray& folded = foldedRun(text.sliced(i, runEnd - i));
+        const qsizetype needed = length + folded.size() + (n - runEnd);
+        if (needed > out.size()) {
+            out.resize(needed + needed / 8);
+            write = out.data();
+        }
+        std::memcpy(write + length, folded.constData(), std::size_t(folded.size()));
+        length += folded.size();
         i = runEnd;
     }
+    out.truncate(length);
     return out;
 }
 
