@@ -4,7 +4,7 @@
 // figures are main-thread time per action. The store's own parts are measured alone beside them.
 
 #include "benchenvironment.h"
-#include "notegenerator.h"
+#include "notelibrary.h"
 
 #include "editor/kelptextview.h"
 #include "editor/markdowneditor.h"
@@ -12,14 +12,11 @@
 #include "main/mainwindow.h"
 #include "main/notelistview.h"
 #include "main/sidebarview.h"
-#include "storage/notedatabase.h"
 #include "store/notestore.h"
 #include "store/platformservices.h"
 #include "store/preferencesfile.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 
@@ -49,23 +46,7 @@ struct Library {
     Library() {
         const QString root = bench::isolateEnvironment();
         folder = root + QStringLiteral("/library");
-        QDir().mkpath(folder);
-        QString error;
-        {
-            std::unique_ptr<NoteDatabase> database = NoteDatabase::open(folder, &error);
-            bench::NoteGenerator generator{7};
-            QHash<QString, Note> notes;
-            QSet<QString> ids;
-            const Timestamp now = timestampFromDateTime(QDateTime::currentDateTimeUtc());
-            for (int i = 0; i < kNotes; ++i) {
-                Note note(newNoteID(), generator.note(), now - i * 900.0, now - i * 90.0);
-                note.pinned = i % 97 == 0;
-                note.archived = i % 31 == 0;
-                ids.insert(note.id);
-                notes.insert(note.id, std::move(note));
-            }
-            database->write(ids, [&](const QString& id) { return &notes.find(id).value(); });
-        }
+        bench::writeNoteLibrary(folder, kNotes, 7, timestampFromDateTime(QDateTime::currentDateTimeUtc()));
         const QString preferencesPath = root + QStringLiteral("/prefs.json");
         PreferencesFile(preferencesPath).setValue(QStringLiteral("syncEnabled"), false);
         NoteStore::Environment environment;
@@ -213,10 +194,8 @@ BENCHMARK(BM_StoreTagTree)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::isolateEnvironment();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "benchenvironment.h"
 #include "notegenerator.h"
+#include "notelibrary.h"
 
 #include "model/md.h"
 #include "model/note.h"
@@ -30,23 +31,7 @@ QString libraryFolder(int count) {
     if (const auto found = made.find(count); found != made.end())
         return found->second;
     const QString folder = g_root + QStringLiteral("/library-%1").arg(count);
-    QDir().mkpath(folder);
-    QString error;
-    std::unique_ptr<NoteDatabase> database = NoteDatabase::open(folder, &error);
-    bench::NoteGenerator generator{std::uint64_t(count)};
-    QHash<QString, Note> notes;
-    notes.reserve(count);
-    QSet<QString> ids;
-    const Timestamp now = 800'000'000;
-    for (int i = 0; i < count; ++i) {
-        Note note(newNoteID(), generator.note(), now - i * 600.0, now - i * 60.0);
-        note.pinned = i % 97 == 0;
-        note.archived = i % 31 == 0;
-        ids.insert(note.id);
-        notes.insert(note.id, std::move(note));
-    }
-    database->write(ids, [&](const QString& id) { return &notes.find(id).value(); });
-    database->db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    bench::writeNoteLibrary(folder, count, std::uint64_t(count), 800'000'000);
     made.emplace(count, folder);
     return folder;
 }
@@ -304,10 +289,5 @@ BENCHMARK(BM_Flush)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     g_root = bench::isolateEnvironment();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

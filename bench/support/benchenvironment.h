@@ -8,4 +8,8 @@ namespace kelp::bench {
 // the real user's notes; returns the tree's root. Call first thing in main().
 QString isolateEnvironment();
 
+// Runs the benchmarks the command line selects; returns the program's exit status. Call after the
+// application object exists.
+int runBenchmarks(int& argc, char** argv);
+
 } // namespace kelp::bench

@@ -6,13 +6,14 @@ namespace kelp::bench {
 namespace {
 
 const std::array<const char16_t*, 48> kWords{
-    u"meeting", u"project", u"alpha", u"notes", u"review", u"garden", u"recipe", u"travel", u"budget", u"draft",
-    u"ideas", u"weekly", u"summary", u"design", u"kelp", u"ocean", u"river", u"market", u"plan", u"follow",
-    u"up", u"with", u"the", u"team", u"about", u"release", u"schedule", u"reading", u"book", u"chapter",
-    u"café", u"naïve", u"résumé", u"Zürich", u"straße", u"smörgåsbord", u"jalapeño", u"crème", u"brûlée",
-    u"über", u"Ångström", u"façade", u"coöperate", u"piñata", u"déjà", u"vu", u"fiancée", u"soirée"};
+    u"meeting",  u"project", u"alpha",     u"notes",       u"review",   u"garden",  u"recipe",  u"travel",
+    u"budget",   u"draft",   u"ideas",     u"weekly",      u"summary",  u"design",  u"kelp",    u"ocean",
+    u"river",    u"market",  u"plan",      u"follow",      u"up",       u"with",    u"the",     u"team",
+    u"about",    u"release", u"schedule",  u"reading",     u"book",     u"chapter", u"café",    u"naïve",
+    u"résumé",   u"Zürich",  u"straße",    u"smörgåsbord", u"jalapeño", u"crème",   u"brûlée",  u"über",
+    u"Ångström", u"façade",  u"coöperate", u"piñata",      u"déjà",     u"vu",      u"fiancée", u"soirée"};
 
-const std::array<const char16_t*, 10> kTags{u"#ideas",        u"#work/projects", u"#work/admin", u"#home",
+const std::array<const char16_t*, 10> kTags{u"#ideas",         u"#work/projects", u"#work/admin", u"#home",
                                             u"#reading list#", u"#travel/2026",   u"#recipes",    u"#journal",
                                             u"#health",        u"#finance/tax"};
 
@@ -70,14 +71,15 @@ QString NoteGenerator::note(int approxBytes) {
             break;
         case 2:
             for (int i = 0, n = 2 + below(4); i < n; ++i)
-                text += (below(2) ? QStringLiteral("- [ ] ") : QStringLiteral("- [x] ")) + sentence(2 + below(5)) + u'\n';
+                text += (below(2) ? QStringLiteral("- [ ] ") : QStringLiteral("- [x] ")) +
+                        sentence(2 + below(5)) + u'\n';
             break;
         case 3:
             text += QStringLiteral("> ") + sentence(8 + below(10)) + u'\n';
             break;
         case 4:
-            text += QStringLiteral("```\nlet x = ") + QString::number(below(1000)) + QStringLiteral(";\n// ") +
-                    word() + QStringLiteral(" #notatag\n```\n");
+            text += QStringLiteral("```\nlet x = ") + QString::number(below(1000)) +
+                    QStringLiteral(";\n// ") + word() + QStringLiteral(" #notatag\n```\n");
             break;
         case 5:
             text += QString::fromUtf16(kTags[std::size_t(below(int(kTags.size())))]) + u' ' +

@@ -246,10 +246,5 @@ BENCHMARK(BM_Host_ListingInProcess)->Arg(10'000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     g_root = bench::isolateEnvironment();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
