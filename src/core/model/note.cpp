@@ -63,17 +63,29 @@ bool canonicallyEqual(const std::optional<QString>& a, const std::optional<QStri
 Note::Note(QString id_, QString text, Timestamp created_, Timestamp modified_)
     : id(std::move(id_)), created(created_), modified(modified_), m_body(makeBody(text)) {}
 
+Note::Note(QString id_, QString text, Timestamp created_, Timestamp modified_,
+           const std::shared_ptr<SearchKeyArena>& keys)
+    : id(std::move(id_)), created(created_), modified(modified_), m_body(makeBody(text, keys)) {}
+
 std::shared_ptr<const Note::Body> Note::makeBody(const QString& text) {
-    return std::make_shared<const Body>(Body{text, MD::derive(text), Text::foldForSearch(text)});
+    auto body = std::make_shared<Body>(Body{{}, text, MD::derive(text), Text::foldForSearch(text), {}});
+    body->searchKey = body->ownKey;
+    return body;
 }
 
-const std::shared_ptr<const Note::Body>& Note::emptyBody() {
+std::shared_ptr<const Note::Body> Note::makeBody(const QString& text,
+                                                 const std::shared_ptr<SearchKeyArena>& keys) {
+    const QByteArrayView key = keys->addKeyFor(text);
+    return std::make_shared<const Body>(Body{key, text, MD::derive(text), {}, keys});
+}
+
+const Note::Body& Note::emptyBody() {
     static const std::shared_ptr<const Body> empty = makeBody(QString());
-    return empty;
+    return *empty;
 }
 
 void Note::setText(const QString& text) {
-    if (text == m_body->text)
+    if (text == body().text)
         return;
     m_body = makeBody(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "md.h"
+#include "searchkeyarena.h"
 #include "timestamp.h"
 
 #include <QByteArray>
@@ -20,6 +21,9 @@ public:
 
     Note() = default;
     Note(QString id, QString text, Timestamp created, Timestamp modified);
+    // The same with the search key kept in `keys`, which notes loaded together share.
+    Note(QString id, QString text, Timestamp created, Timestamp modified,
+         const std::shared_ptr<SearchKeyArena>& keys);
 
     QString id;
     Timestamp created = 0;
@@ -35,20 +39,23 @@ public:
     // Milliseconds since 1970 of the linked note's last seen modification; 0 before the first sync.
     double appleModified = 0;
 
-    const QString& text() const { return m_body->text; }
+    const QString& text() const { return body().text; }
     // Re-derives the derived fields, unless the text is unchanged.
     void setText(const QString& text);
 
-    const QString& title() const { return m_body->derived.title; }
-    const QString& preview() const { return m_body->derived.preview; }
-    const QStringList& tags() const { return m_body->derived.tags; }
-    bool hasOpenTodo() const { return m_body->derived.hasOpenTodo; }
-    bool isBlank() const { return m_body->derived.isBlank; }
-    const MD::Derived& derived() const { return m_body->derived; }
+    const QString& title() const { return body().derived.title; }
+    const QString& preview() const { return body().derived.preview; }
+    const QStringList& tags() const { return body().derived.tags; }
+    bool hasOpenTodo() const { return body().derived.hasOpenTodo; }
+    bool isBlank() const { return body().derived.isBlank; }
+    const MD::Derived& derived() const { return body().derived; }
 
-    // The text folded for case- and diacritic-insensitive search, as UTF-8 (half the memory of UTF-16
-    // and searched with the C library's memmem), kept current with the text.
-    const QByteArray& searchKey() const { return m_body->searchKey; }
+    // The text folded for case- and diacritic-insensitive search, as UTF-8 (half the memory of UTF-16),
+    // kept current with the text. Valid while this note, or a copy of it, keeps its current text.
+    QByteArrayView searchKey() const { return body().searchKey; }
+
+    // Where the text, derived fields and key live, for a scan over many notes to prefetch ahead.
+    const void* bodyAddress() const { return m_body.get(); }
 
     QString displayTitle() const;
     SyncState syncState() const;
@@ -62,15 +69,22 @@ public:
 private:
     // The text and everything derived from it, shared by copies of the note: notes are copied often
     // (the visible list, the views) and change their text rarely, so a copy costs one reference.
+    // The key's view comes first: it is what a search reads of every note.
     struct Body {
+        QByteArrayView searchKey; // into ownKey or into sharedKeys
         QString text;
         MD::Derived derived;
-        QByteArray searchKey;
+        QByteArray ownKey; // a key of its own, after an edit
+        std::shared_ptr<const SearchKeyArena> sharedKeys;
     };
     static std::shared_ptr<const Body> makeBody(const QString& text);
-    static const std::shared_ptr<const Body>& emptyBody();
+    static std::shared_ptr<const Body> makeBody(const QString& text,
+                                                const std::shared_ptr<SearchKeyArena>& keys);
+    static const Body& emptyBody();
+    const Body& body() const { return m_body ? *m_body : emptyBody(); }
 
-    std::shared_ptr<const Body> m_body = emptyBody();
+    // Null for a note without text, so making many empty notes (to fill in later) costs nothing.
+    std::shared_ptr<const Body> m_body;
 };
 
 // A fresh random id in canonical upper-case UUID form.

@@ -24,6 +24,13 @@ QString openFailure(const QString& path, const QString& reason) {
     return QStringLiteral("Kelp cannot open its notes database at “%1”: %2").arg(path, reason);
 }
 
+// The UTF-8 size of a row's text, about the size of its search key.
+qsizetype storedTextBytes(const Row& row) {
+    const Row::Value* text = row.value(u"text");
+    const auto* bytes = text ? std::get_if<QByteArray>(text) : nullptr;
+    return bytes ? bytes->size() : 0;
+}
+
 } // namespace
 
 const QString& NoteDatabase::schemaScript() {
@@ -64,12 +71,15 @@ std::unique_ptr<NoteDatabase> NoteDatabase::open(const QString& dataFolder, QStr
     return std::make_unique<NoteDatabase>(std::move(db));
 }
 
-std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now) {
+std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now,
+                                              const std::shared_ptr<SearchKeyArena>& keys) {
     const std::optional<QString> id = row.string(u"id");
     if (!id)
         return std::nullopt;
-    Note note(*id, row.string(u"text").value_or(QString()), row.doubleValue(u"created").value_or(now),
-              row.doubleValue(u"modified").value_or(now));
+    const QString text = row.string(u"text").value_or(QString());
+    const Timestamp created = row.doubleValue(u"created").value_or(now);
+    const Timestamp modified = row.doubleValue(u"modified").value_or(now);
+    Note note = keys ? Note(*id, text, created, modified, keys) : Note(*id, text, created, modified);
     note.pinned = row.boolValue(u"pinned");
     note.archived = row.boolValue(u"archived");
     note.trashed = row.boolValue(u"trashed");
@@ -89,11 +99,15 @@ std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
         return {};
     }
     // Converting the text and deriving dominate start-up; spread them over the cores, then drop the
-    // skipped rows in order.
+    // skipped rows in order. Each core lays its notes' search keys end to end in an arena of its own.
     std::vector<std::optional<Note>> converted(std::size_t(rows.size()));
     parallelRanges(converted.size(), 64, [&](std::size_t, std::size_t begin, std::size_t end) {
+        qsizetype expectedKeyBytes = 0;
         for (std::size_t i = begin; i < end; ++i)
-            converted[i] = noteFromRow(rows.at(qsizetype(i)), now);
+            expectedKeyBytes += storedTextBytes(rows.at(qsizetype(i)));
+        const auto keys = std::make_shared<SearchKeyArena>(expectedKeyBytes);
+        for (std::size_t i = begin; i < end; ++i)
+            converted[i] = noteFromRow(rows.at(qsizetype(i)), now, keys);
     });
     std::vector<Note> notes;
     notes.reserve(converted.size());

@@ -36,8 +36,10 @@ public:
 
     SQLiteDB& db() { return *m_db; }
 
-    // Turns one row into a note, or nothing for a row without a string id.
-    static std::optional<Note> noteFromRow(const Row& row, Timestamp now);
+    // Turns one row into a note, or nothing for a row without a string id. The note's search key goes
+    // into `keys` when given, else into the note itself.
+    static std::optional<Note> noteFromRow(const Row& row, Timestamp now,
+                                           const std::shared_ptr<SearchKeyArena>& keys = nullptr);
 
 private:
     std::unique_ptr<SQLiteDB> m_db;

@@ -6,6 +6,7 @@
 #include "storage/notedatabase.h"
 #include "sync/appledeletequeue.h"
 #include "sync/syncscheduler.h"
+#include "util/parallelranges.h"
 #include "visiblenotes.h"
 
 #include <QJsonObject>
@@ -90,7 +91,8 @@ void NoteStore::startUp() {
     if (m_notes.empty() && !m_syncEnabled)
         createWelcomeNote();
     const std::vector<qsizetype> visible = visibleIndexes();
-    m_selectedNoteID = visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id);
+    m_selectedNoteID =
+        visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id);
 }
 
 void NoteStore::createWelcomeNote() {
@@ -324,15 +326,20 @@ void NoteStore::setFocusNoteID(std::optional<QString> id) {
 }
 
 std::vector<qsizetype> NoteStore::visibleIndexes() const {
-    return VisibleNotes::compute(m_notes, m_sidebarSelection, m_searchText, localDayContaining(m_clock->now()));
+    return VisibleNotes::compute(m_notes, m_sidebarSelection, m_searchText,
+                                 localDayContaining(m_clock->now()));
 }
 
 QList<Note> NoteStore::visibleNotes() const {
     const std::vector<qsizetype> indexes = visibleIndexes();
-    QList<Note> result;
-    result.reserve(qsizetype(indexes.size()));
-    for (const qsizetype i : indexes)
-        result.append(m_notes[std::size_t(i)]);
+    // Copying a note touches the shared data of its strings, scattered over the heap: with many notes
+    // that waits on memory, so copy on both cores into a list of empty notes (which cost nothing).
+    QList<Note> result(qsizetype(indexes.size()));
+    Note* out = result.data();
+    parallelRanges(indexes.size(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            out[k] = m_notes[std::size_t(indexes[k])];
+    });
     return result;
 }
 
@@ -351,7 +358,8 @@ void NoteStore::selectNextIfHidden(const QString& id) {
         if (m_notes[std::size_t(i)].id == id)
             return;
     }
-    setSelectedNoteID(visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+    setSelectedNoteID(visible.empty() ? std::nullopt
+                                      : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
 }
 
 void NoteStore::ensureSelectionVisible() {
@@ -362,7 +370,8 @@ void NoteStore::ensureSelectionVisible() {
                 return;
         }
     }
-    setSelectedNoteID(visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+    setSelectedNoteID(visible.empty() ? std::nullopt
+                                      : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
 }
 
 QList<TagNode> NoteStore::tagTree() const {

@@ -1,5 +1,7 @@
 #include "substringsearcher.h"
 
+#include "substringscan.h"
+
 #include <cstring>
 
 namespace kelp {
@@ -17,17 +19,25 @@ int commonness(unsigned char byte) {
     return 1000 - int(found - kByFrequency);
 }
 
+// The position of the needle's rarest byte, other than `skipping` (-1 skips none).
+qsizetype rarestPosition(const QByteArray& needle, qsizetype skipping) {
+    qsizetype position = skipping;
+    int rarest = 1 << 30;
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const int score = commonness(static_cast<unsigned char>(needle[i]));
+        if (i != skipping && score < rarest) {
+            rarest = score;
+            position = i;
+        }
+    }
+    return position;
+}
+
 } // namespace
 
 SubstringSearcher::SubstringSearcher(QByteArray needle) : m_needle(std::move(needle)) {
-    int rarest = 1 << 30;
-    for (qsizetype i = 0; i < m_needle.size(); ++i) {
-        const int score = commonness(static_cast<unsigned char>(m_needle[i]));
-        if (score < rarest) {
-            rarest = score;
-            m_anchor = i;
-        }
-    }
+    m_rare = rarestPosition(m_needle, -1);
+    m_other = m_needle.size() > 1 ? rarestPosition(m_needle, m_rare) : m_rare;
 }
 
 bool SubstringSearcher::foundIn(QByteArrayView haystack) const {
@@ -36,21 +46,11 @@ bool SubstringSearcher::foundIn(QByteArrayView haystack) const {
         return true;
     if (haystack.size() < length)
         return false;
-    const char* text = haystack.data();
-    const char* needle = m_needle.constData();
-    const char anchor = needle[m_anchor];
-    // Candidate anchors lie where a whole needle still fits around them.
-    const char* from = text + m_anchor;
-    const char* const last = text + (haystack.size() - length) + m_anchor;
-    while (from <= last) {
-        const auto* hit = static_cast<const char*>(std::memchr(from, anchor, std::size_t(last - from + 1)));
-        if (!hit)
-            return false;
-        if (std::memcmp(hit - m_anchor, needle, std::size_t(length)) == 0)
-            return true;
-        from = hit + 1;
-    }
-    return false;
+    const qsizetype candidates = haystack.size() - length + 1;
+    if (length == 1)
+        return std::memchr(haystack.data(), m_needle[0], std::size_t(candidates)) != nullptr;
+    return SubstringScan::widest(haystack.data(), candidates,
+                                 {m_needle.constData(), length, m_rare, m_other});
 }
 
 } // namespace kelp

@@ -6,9 +6,9 @@
 namespace kelp {
 
 // Finds one fixed UTF-8 needle in many haystacks (a search term in every note's search key).
-// UTF-8 is self-synchronising, so a byte match is a match of whole characters. The scan jumps
-// between occurrences of the needle's rarest byte with memchr, which runs far faster than a
-// general substring search, and compares the whole needle only there.
+// UTF-8 is self-synchronising, so a byte match is a match of whole characters. The scan tests
+// 16 or 32 candidate positions at a time (as the processor allows) for the needle's two rarest bytes at their
+// distance apart, which almost never agree by chance, and compares the whole needle only where both do.
 class SubstringSearcher {
 public:
     explicit SubstringSearcher(QByteArray needle);
@@ -18,7 +18,10 @@ public:
 
 private:
     QByteArray m_needle;
-    qsizetype m_anchor = 0; // position of the rarest byte in the needle
+    // Positions in the needle of its rarest byte and of its rarest byte elsewhere (equal for a
+    // one-byte needle).
+    qsizetype m_rare = 0;
+    qsizetype m_other = 0;
 };
 
 } // namespace kelp

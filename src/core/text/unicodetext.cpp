@@ -151,11 +151,17 @@ QString toLower(QStringView text) {
 }
 
 QByteArray foldForSearch(QStringView text) {
+    QByteArray out;
+    foldForSearch(text, out);
+    return out;
+}
+
+void foldForSearch(QStringView text, QByteArray& out) {
     // Built in one buffer sized for the all-ASCII case: ASCII (most of any note) is lower-cased in a
     // tight loop, and only non-ASCII runs go through ICU, growing the buffer when their folding is longer.
     const char16_t* read = text.utf16();
     const qsizetype n = text.size();
-    QByteArray out(n, Qt::Uninitialized);
+    out.resize(n);
     char* write = out.data();
     qsizetype length = 0;
     qsizetype i = 0;
@@ -180,7 +186,6 @@ QByteArray foldForSearch(QStringView text) {
         i = runEnd;
     }
     out.truncate(length);
-    return out;
 }
 
 } // namespace kelp::Text

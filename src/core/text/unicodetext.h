@@ -27,6 +27,8 @@ QString toLower(QStringView text);
 // The key that case- and diacritic-insensitive search compares: canonical decomposition, combining
 // marks dropped, then Unicode case folding, as UTF-8. No locale-specific rules.
 QByteArray foldForSearch(QStringView text);
+// The same into `out`, reusing its capacity: folding many texts through one buffer allocates once.
+void foldForSearch(QStringView text, QByteArray& out);
 
 // Iterates code points; a lone surrogate stands for itself.
 template <typename F> void forEachCodePoint(QStringView text, F&& visit) {

@@ -76,11 +76,38 @@ TEST(Note, SettingTheSameTextKeepsDerivedFieldsAndNewTextRederives) {
     note.setText(s(u"# Two\n#b"));
     EXPECT_EQ(note.title(), s(u"Two"));
     EXPECT_EQ(note.tags(), QStringList{s(u"b")});
-    EXPECT_EQ(note.searchKey(), s(u"# two\n#b").toUtf8());
+    EXPECT_EQ(note.searchKey().toByteArray(), s(u"# two\n#b").toUtf8());
+}
+
+// Notes loaded together keep their keys end to end in one arena. The keys must equal a note's own
+// folding, outlive every handle but the notes' (the loader drops its own), survive the arena growing
+// past its estimate into further blocks, and give way to a key of the note's own on an edit.
+TEST(Note, KeysInASharedArenaMatchOwnKeysAndLiveAsLongAsTheNotes) {
+    std::vector<Note> notes;
+    {
+        auto keys = std::make_shared<kelp::SearchKeyArena>(16); // far too small: forces new blocks
+        for (int i = 0; i < 300; ++i) {
+            const QString text = s(u"Crème Brûlée ÉTÉ ﬃ straße ") + QString(i * 7, u'X') + QString::number(i);
+            notes.emplace_back(QString::number(i), text, 0, 0, keys);
+        }
+    }
+    const std::vector<Note> copies = notes;
+    notes.clear();
+    for (const Note& note : copies) {
+        const Note own(note.id, note.text(), 0, 0);
+        ASSERT_EQ(note.searchKey().toByteArray(), own.searchKey().toByteArray()) << note.id.toStdString();
+    }
+    EXPECT_TRUE(copies[5].searchKey().startsWith("creme brulee ete ffi strasse "));
+
+    Note edited = copies[0];
+    edited.setText(s(u"Now Different"));
+    EXPECT_EQ(edited.searchKey().toByteArray(), QByteArray("now different"));
+    EXPECT_TRUE(copies[0].searchKey().startsWith("creme"));
 }
 
 TEST(Note, NewIdsAreCanonicalUpperCaseUuids) {
-    const QRegularExpression form(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     const QString a = kelp::newNoteID();
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, kelp::newNoteID());
