@@ -92,18 +92,26 @@ void BM_LoadNotes(benchmark::State& state) {
         std::unique_ptr<NoteDatabase> database = NoteDatabase::open(folder, &error);
         std::vector<Note> notes = database->loadNotes(800'000'000);
         benchmark::DoNotOptimize(notes.data());
+        state.PauseTiming();
+        notes.clear();
+        database.reset();
+        state.ResumeTiming();
     }
 }
 
-// The whole start-up until the visible list is ready: store, preferences, load, first sort.
+// The whole start-up until the visible list is ready: store, preferences, load, first sort. Closing
+// the store again (freeing every note) is not part of start-up and runs outside the timing.
 void BM_StartUpToVisibleList(benchmark::State& state) {
     const QString folder = libraryFolder(int(state.range(0)));
     for (auto _ : state) {
         NoteStore::Environment environment;
         environment.dataFolder = folder;
         environment.preferencesPath = g_root + QStringLiteral("/prefs.json");
-        NoteStore store(environment);
-        benchmark::DoNotOptimize(store.visibleIndexes().size());
+        auto store = std::make_unique<NoteStore>(environment);
+        benchmark::DoNotOptimize(store->visibleIndexes().size());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "md.h"
 
+#include "tagmatch.h"
 #include "text/icuregex.h"
 #include "text/unicodetext.h"
 
@@ -27,30 +28,28 @@ const IcuRegex& multiTag() {
 namespace {
 
 using Range = std::pair<qsizetype, qsizetype>; // [start, end)
+using TagMatcher = std::optional<TagMatch> (*)(QStringView, qsizetype);
 
-// Every match of a tag pattern, left to right and non-overlapping, as find() would give them. A tag
-// match always starts at a hash sign, so trying only those positions gives the same matches at a
-// fraction of the cost of a scan that tries every position.
-template <typename Visit> void forEachTagMatch(const IcuRegex& regex, QStringView text, Visit&& visit) {
-    IcuRegex::Matcher matcher(regex, text);
+// Every match of a tag pattern, left to right and non-overlapping, as a regex search would give
+// them. A tag match always starts at a hash sign, so only those positions are tried.
+template <typename Visit> void forEachTagMatch(TagMatcher matchAt, QStringView text, Visit&& visit) {
     qsizetype from = 0;
     while (true) {
         const qsizetype hash = text.indexOf(u'#', from);
         if (hash < 0)
             return;
-        if (matcher.lookingAt(hash)) {
-            visit(matcher);
-            from = std::max(matcher.end(), hash + 1);
+        if (const std::optional<TagMatch> match = matchAt(text, hash)) {
+            visit(*match);
+            from = std::max(match->end, hash + 1);
         } else {
             from = hash + 1;
         }
     }
 }
 
-QString removeHeadingPrefix(const QString& line) {
-    if (!line.startsWith(u'#'))
-        return line;
-    return headingPrefix().replaceAll(line, QStringView());
+bool isRegexLineTerminator(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
 void addCandidate(QStringView candidate, QStringList& result) {
@@ -69,25 +68,31 @@ void addCandidate(QStringView candidate, QStringList& result) {
         result.append(tag);
 }
 
+// "- [ ]", "* [ ]" or "+ [ ]".
 bool startsWithOpenTodo(QStringView trimmed) {
-    static constexpr std::array<QStringView, 3> markers{u"- [ ]", u"* [ ]", u"+ [ ]"};
-    for (const QStringView marker : markers) {
-        if (trimmed.startsWith(marker))
-            return true;
-    }
-    return false;
+    if (trimmed.size() < 5)
+        return false;
+    const char16_t bullet = trimmed[0].unicode();
+    return (bullet == u'-' || bullet == u'*' || bullet == u'+') && trimmed[1] == u' ' && trimmed[2] == u'[' &&
+           trimmed[3] == u' ' && trimmed[4] == u']';
+}
+
+// Removes every "**" or "==" (left to right, non-overlapping), copying only a line that has one.
+void removePairs(QString& text, char16_t mark) {
+    if (!text.contains(mark))
+        return;
+    text.remove(QString(2, QChar(mark)));
 }
 
 bool isBlankText(QStringView text) {
     // Blank when nothing but white space and hash signs is left outside single-word tag matches.
-    IcuRegex::Matcher matcher(singleTag(), text);
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
         const QChar ch = text[i];
         if (ch == u'#') {
-            if (matcher.lookingAt(i)) {
-                i = std::max(matcher.end(), i + 1);
+            if (const std::optional<TagMatch> match = singleTagAt(text, i)) {
+                i = std::max(match->end, i + 1);
                 continue;
             }
             ++i;
@@ -114,44 +119,67 @@ bool isBlankText(QStringView text) {
 
 } // namespace
 
+QString withoutHeadingPrefix(const QString& line) {
+    qsizetype hashes = 0;
+    while (hashes < line.size() && line[hashes] == u'#')
+        ++hashes;
+    if (hashes == 0 || hashes > 6)
+        return line;
+    if (hashes == line.size())
+        return QString();
+    const QChar next = line[hashes];
+    if (next == u' ' || next == u'\t') {
+        qsizetype end = hashes + 1;
+        while (end < line.size() && (line[end] == u' ' || line[end] == u'\t'))
+            ++end;
+        return line.sliced(end);
+    }
+    // "$" also holds before a line terminator that ends the text: leave those rare lines to the engine.
+    if (isRegexLineTerminator(next))
+        return headingPrefix().replaceAll(line, QStringView());
+    return line;
+}
+
 QString cleanPreview(QStringView line) {
-    static constexpr std::array<QStringView, 9> prefixes{u"- [ ] ", u"- [x] ", u"- [X] ", u"* [ ] ", u"* [x] ",
-                                                         u"- ",     u"* ",     u"+ ",     u"> "};
+    static constexpr std::array<QStringView, 9> prefixes{
+        u"- [ ] ", u"- [x] ", u"- [X] ", u"* [ ] ", u"* [x] ", u"- ", u"* ", u"+ ", u"> "};
     QStringView rest = line;
-    for (const QStringView prefix : prefixes) {
-        if (rest.startsWith(prefix)) {
-            rest = rest.sliced(prefix.size());
-            break;
+    if (!rest.isEmpty() && QStringView(u"-*+>").contains(rest.front())) {
+        for (const QStringView prefix : prefixes) {
+            if (rest.startsWith(prefix)) {
+                rest = rest.sliced(prefix.size());
+                break;
+            }
         }
     }
-    QString cleaned = removeHeadingPrefix(rest.toString());
+    QString cleaned = withoutHeadingPrefix(rest.toString());
     if (cleaned == u"---" || cleaned == u"***")
         return QString();
-    cleaned.remove(QStringLiteral("**"));
-    cleaned.remove(QStringLiteral("=="));
+    removePairs(cleaned, u'*');
+    removePairs(cleaned, u'=');
     return Text::trimmedHorizontal(cleaned).toString();
 }
 
 QStringList tags(QStringView text) {
     QStringList result;
     std::vector<Range> multiRanges;
-    forEachTagMatch(multiTag(), text, [&](IcuRegex::Matcher& m) {
-        const QStringView name = m.captured(1);
+    forEachTagMatch(multiTagAt, text, [&](const TagMatch& m) {
+        const QStringView name = m.name(text);
         if (!name.contains(u' '))
             return;
-        multiRanges.emplace_back(m.start(), m.end());
+        multiRanges.emplace_back(m.start, m.end);
         addCandidate(name, result);
     });
     std::size_t nextRange = 0;
-    forEachTagMatch(singleTag(), text, [&](IcuRegex::Matcher& m) {
-        const qsizetype start = m.start();
-        const qsizetype end = m.end();
+    forEachTagMatch(singleTagAt, text, [&](const TagMatch& m) {
+        const qsizetype start = m.start;
+        const qsizetype end = m.end;
         // Multi-word ranges are sorted and disjoint; skip those wholly before this match.
         while (nextRange < multiRanges.size() && multiRanges[nextRange].second <= start)
             ++nextRange;
         if (nextRange < multiRanges.size() && multiRanges[nextRange].first < end)
             return;
-        addCandidate(m.captured(1), result);
+        addCandidate(m.name(text), result);
     });
     return result;
 }
@@ -196,8 +224,8 @@ Derived derive(QStringView text) {
             derived.hasOpenTodo = true;
         if (!trimmed.isEmpty()) {
             if (!titleSeen) {
-                QString title = removeHeadingPrefix(removeHeadingPrefix(trimmed.toString()));
-                title.remove(QStringLiteral("**"));
+                QString title = withoutHeadingPrefix(withoutHeadingPrefix(trimmed.toString()));
+                removePairs(title, u'*');
                 derived.title = Text::trimmedHorizontal(title).toString();
                 titleSeen = true;
             } else if (previewLength < kPreviewLength) {

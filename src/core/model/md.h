@@ -25,6 +25,8 @@ struct Derived {
 inline constexpr qsizetype kPreviewLength = 240;
 
 Derived derive(QStringView text);
+// The line without a heading marker: what replacing headingPrefix() with nothing gives.
+QString withoutHeadingPrefix(const QString& line);
 // Cleans one already-trimmed line for the preview.
 QString cleanPreview(QStringView line);
 // The tags of a text in order (multi-word tags first), lower case, without duplicates.

@@ -1,6 +1,6 @@
 #include "notedatabase.h"
 
-#include "util/parallelranges.h"
+#include "util/batchpipeline.h"
 
 #include <QFileInfo>
 
@@ -92,29 +92,37 @@ std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now,
 }
 
 std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
-    QList<Row> rows;
+    // Converting the text and deriving dominate start-up: the other cores do it batch by batch while
+    // this thread reads rows on, then it joins them. Each batch lays its notes' search keys end to end
+    // in an arena of its own; rows without an id are dropped.
+    using Batch = std::vector<Note>;
+    BatchPipeline<Row, Batch> pipeline(512, [now](std::vector<Row>& rows) {
+        qsizetype expectedKeyBytes = 0;
+        for (const Row& row : rows)
+            expectedKeyBytes += storedTextBytes(row);
+        const auto keys = std::make_shared<SearchKeyArena>(expectedKeyBytes);
+        Batch notes;
+        notes.reserve(rows.size());
+        for (const Row& row : rows) {
+            if (std::optional<Note> note = noteFromRow(row, now, keys))
+                notes.push_back(std::move(*note));
+        }
+        return notes;
+    });
     try {
-        rows = m_db->query(QStringLiteral("SELECT * FROM notes"));
+        m_db->forEachRow(QStringLiteral("SELECT * FROM notes"),
+                         [&pipeline](Row&& row) { pipeline.add(std::move(row)); });
     } catch (const SQLiteError&) {
         return {};
     }
-    // Converting the text and deriving dominate start-up; spread them over the cores, then drop the
-    // skipped rows in order. Each core lays its notes' search keys end to end in an arena of its own.
-    std::vector<std::optional<Note>> converted(std::size_t(rows.size()));
-    parallelRanges(converted.size(), 64, [&](std::size_t, std::size_t begin, std::size_t end) {
-        qsizetype expectedKeyBytes = 0;
-        for (std::size_t i = begin; i < end; ++i)
-            expectedKeyBytes += storedTextBytes(rows.at(qsizetype(i)));
-        const auto keys = std::make_shared<SearchKeyArena>(expectedKeyBytes);
-        for (std::size_t i = begin; i < end; ++i)
-            converted[i] = noteFromRow(rows.at(qsizetype(i)), now, keys);
-    });
+    std::vector<Batch> batches = pipeline.finish();
+    std::size_t total = 0;
+    for (const Batch& batch : batches)
+        total += batch.size();
     std::vector<Note> notes;
-    notes.reserve(converted.size());
-    for (std::optional<Note>& note : converted) {
-        if (note)
-            notes.push_back(std::move(*note));
-    }
+    notes.reserve(total);
+    for (Batch& batch : batches)
+        std::move(batch.begin(), batch.end(), std::back_inserter(notes));
     return notes;
 }
 

@@ -133,6 +133,14 @@ sqlite3_stmt* SQLiteDB::prepare(const QString& sql, const QList<SQLiteValue>& ar
 }
 
 QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
+    QList<Row> rows;
+    forEachRow(
+        sql, [&rows](Row&& row) { rows.append(std::move(row)); }, args);
+    return rows;
+}
+
+void SQLiteDB::forEachRow(const QString& sql, const std::function<void(Row&&)>& visit,
+                          const QList<SQLiteValue>& args) {
     std::vector<QByteArray> texts;
     sqlite3_stmt* stmt = prepare(sql, args, texts);
     const int columns = sqlite3_column_count(stmt);
@@ -141,7 +149,6 @@ QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
         names->append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     std::shared_ptr<const QList<QString>> sharedNames = names;
 
-    QList<Row> rows;
     int rc = sqlite3_step(stmt);
     while (rc == SQLITE_ROW) {
         std::vector<std::optional<Row::Value>> values(static_cast<std::size_t>(columns));
@@ -162,7 +169,12 @@ QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
                 break;
             }
         }
-        rows.append(Row(sharedNames, std::move(values)));
+        try {
+            visit(Row(sharedNames, std::move(values)));
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
         rc = sqlite3_step(stmt);
     }
     if (rc != SQLITE_DONE) {
@@ -171,7 +183,6 @@ QList<Row> SQLiteDB::query(const QString& sql, const QList<SQLiteValue>& args) {
         throw error;
     }
     sqlite3_finalize(stmt);
-    return rows;
 }
 
 void SQLiteDB::run(const QString& sql, const QList<SQLiteValue>& args) {

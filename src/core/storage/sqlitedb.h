@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -64,6 +65,10 @@ public:
     void exec(const QString& sql);
     // Runs one statement and collects every row. Throws SQLiteError.
     QList<Row> query(const QString& sql, const QList<SQLiteValue>& args = {});
+    // Runs one statement and hands each row to `visit` as it is read, so a caller can work on the
+    // rows it has while SQLite reads on. Throws SQLiteError (after the rows read before the failure).
+    void forEachRow(const QString& sql, const std::function<void(Row&&)>& visit,
+                    const QList<SQLiteValue>& args = {});
     // Runs one statement for its effect. Throws SQLiteError.
     void run(const QString& sql, const QList<SQLiteValue>& args = {});
 

@@ -9,31 +9,16 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelp::Text {
 namespace {
-
-char32_t codePointAt(QStringView text, qsizetype i, int* width) {
-    const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        *width = 2;
-        return QChar::surrogateToUcs4(c, text[i + 1].unicode());
-    }
-    *width = 1;
-    return c;
-}
-
-char32_t codePointBefore(QStringView text, qsizetype end, int* width) {
-    const char16_t c = text[end - 1].unicode();
-    if (QChar::isLowSurrogate(c) && end >= 2 && text[end - 2].isHighSurrogate()) {
-        *width = 2;
-        return QChar::surrogateToUcs4(text[end - 2].unicode(), c);
-    }
-    *width = 1;
-    return c;
-}
 
 template <typename Pred> QStringView trimmed(QStringView text, Pred keep) {
     qsizetype from = 0;
@@ -57,46 +42,90 @@ const icu::Normalizer2& nfd() {
     return *instance;
 }
 
-void appendFoldedRun(QStringView run, QString& out) {
+// The search folding of one code point, as UTF-8: its canonical decomposition without combining
+// marks, case-folded. Folding a text code point by code point gives the same as folding it whole:
+// decomposition and case folding work per code point, and canonical reordering only moves
+// characters of a non-zero combining class, which are all marks and dropped anyway.
+QByteArray foldCodePoint(char32_t c) {
+    const icu::UnicodeString single(static_cast<UChar32>(c));
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString decomposed = nfd().normalize(icuAlias(run), status);
-    if (U_FAILURE(status)) {
-        out += run;
-        return;
-    }
+    const icu::UnicodeString decomposed = nfd().normalize(single, status);
+    if (U_FAILURE(status))
+        return fromIcu(single).toUtf8();
     icu::UnicodeString stripped;
     for (int32_t i = 0; i < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(i);
-        if (U_GET_GC_MASK(c) & U_GC_M_MASK) {
-            i += U16_LENGTH(c);
-            continue;
-        }
-        stripped.append(c);
-        i += U16_LENGTH(c);
+        const UChar32 part = decomposed.char32At(i);
+        if (!(U_GET_GC_MASK(part) & U_GC_M_MASK))
+            stripped.append(part);
+        i += U16_LENGTH(part);
     }
     stripped.foldCase(U_FOLD_CASE_DEFAULT);
-    out += fromIcu(stripped);
+    return fromIcu(stripped).toUtf8();
 }
 
-// The folding of a non-ASCII run, as UTF-8. In prose almost every such run is one character between
-// ASCII ones ("é", "ü", "–"), so each single character's folding is remembered.
-const QByteArray& foldedRun(QStringView run) {
-    thread_local QHash<char16_t, QByteArray> single;
-    thread_local QByteArray scratch;
-    const auto fold = [](QStringView text) {
-        QString folded;
-        appendFoldedRun(text, folded);
-        return folded.toUtf8();
-    };
-    if (run.size() == 1 && !QChar::isSurrogate(run.front().unicode())) {
-        const char16_t c = run.front().unicode();
-        auto found = single.constFind(c);
-        if (found == single.constEnd())
-            found = single.insert(c, fold(run));
+// Each thread remembers the foldings it has made: a note holds few distinct non-ASCII characters,
+// many times over. Those below U+0800 (Latin, Greek, Cyrillic, Hebrew, Arabic...) sit in a table.
+class FoldCache {
+public:
+    QByteArrayView folded(char32_t c) {
+        if (c < kTableSize) {
+            Entry& entry = m_table[c];
+            if (!entry.known) {
+                entry.bytes = foldCodePoint(c);
+                entry.known = true;
+            }
+            return entry.bytes;
+        }
+        auto found = m_other.constFind(c);
+        if (found == m_other.constEnd())
+            found = m_other.insert(c, foldCodePoint(c));
         return *found;
     }
-    scratch = fold(run);
-    return scratch;
+
+    static FoldCache& forThisThread() {
+        thread_local std::unique_ptr<FoldCache> cache = std::make_unique<FoldCache>();
+        return *cache;
+    }
+
+private:
+    static constexpr char32_t kTableSize = 0x800;
+    struct Entry {
+        QByteArray bytes;
+        bool known = false;
+    };
+    std::array<Entry, kTableSize> m_table;
+    QHash<char32_t, QByteArray> m_other;
+};
+
+// Lower-cases the ASCII characters at the start of `in` into bytes at `out`, up to the first
+// non-ASCII one, and returns how many. Sixteen at a time where the processor can; a block may then
+// write bytes past that count (never past `size`), which the caller overwrites.
+qsizetype lowerAsciiRun(const char16_t* in, qsizetype size, char* out) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const auto lower = [&](__m128i v) {
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmpgt_epi16(afterZ, v));
+        return _mm_or_si128(v, _mm_and_si128(upper, caseBit));
+    };
+    const auto isAscii = [&](__m128i v) {
+        return _mm_cmpeq_epi16(_mm_and_si128(v, highBits), _mm_setzero_si128());
+    };
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lower(a), lower(b)));
+        const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_packs_epi16(isAscii(a), isAscii(b))));
+        if (ascii != 0xFFFF)
+            return i + __builtin_ctz(~ascii);
+    }
+#endif
+    for (char16_t c; i < size && (c = in[i]) < 0x80; ++i)
+        out[i] = char(c | (unsigned(c - u'A') < 26U ? 0x20 : 0));
+    return i;
 }
 
 } // namespace
@@ -157,33 +186,34 @@ QByteArray foldForSearch(QStringView text) {
 }
 
 void foldForSearch(QStringView text, QByteArray& out) {
-    // Built in one buffer sized for the all-ASCII case: ASCII (most of any note) is lower-cased in a
-    // tight loop, and only non-ASCII runs go through ICU, growing the buffer when their folding is longer.
+    // Built in one buffer sized for the all-ASCII case: ASCII (most of any note) is lower-cased sixteen
+    // characters at a time, and only other characters go through ICU (once per thread and character),
+    // growing the buffer when their folding is longer.
     const char16_t* read = text.utf16();
     const qsizetype n = text.size();
     out.resize(n);
     char* write = out.data();
     qsizetype length = 0;
     qsizetype i = 0;
+    FoldCache& cache = FoldCache::forThisThread();
+    // The buffer always has room for the rest of the text as ASCII: out.size() >= length + (n - i).
     while (i < n) {
-        for (char16_t c; i < n && (c = read[i]) < 0x80; ++i)
-            write[length++] = char(c | (unsigned(c - u'A') < 26U ? 0x20 : 0));
+        const qsizetype asciiRun = lowerAsciiRun(read + i, n - i, write + length);
+        i += asciiRun;
+        length += asciiRun;
         if (i == n)
             break;
-        // Decomposition and mark removal never cross an ASCII character (combining class 0), so
-        // each non-ASCII run can be folded on its own.
-        qsizetype runEnd = i + 1;
-        while (runEnd < n && read[runEnd] >= 0x80)
-            ++runEnd;
-        const QByteArray& folded = foldedRun(text.sliced(i, runEnd - i));
-        const qsizetype needed = length + folded.size() + (n - runEnd);
+        int width = 1;
+        const char32_t c = codePointAt(text, i, &width);
+        const QByteArrayView folded = cache.folded(c);
+        i += width;
+        const qsizetype needed = length + folded.size() + (n - i);
         if (needed > out.size()) {
             out.resize(needed + needed / 8);
             write = out.data();
         }
-        std::memcpy(write + length, folded.constData(), std::size_t(folded.size()));
-        length += folded.size();
-        i = runEnd;
+        for (const char byte : folded)
+            write[length++] = byte;
     }
     out.truncate(length);
 }

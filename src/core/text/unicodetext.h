@@ -30,6 +30,28 @@ QByteArray foldForSearch(QStringView text);
 // The same into `out`, reusing its capacity: folding many texts through one buffer allocates once.
 void foldForSearch(QStringView text, QByteArray& out);
 
+// The code point starting at `i`, or ending right before `end`, and its width in code units; a lone
+// surrogate stands for itself.
+inline char32_t codePointAt(QStringView text, qsizetype i, int* width) {
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1].unicode());
+    }
+    *width = 1;
+    return c;
+}
+
+inline char32_t codePointBefore(QStringView text, qsizetype end, int* width) {
+    const char16_t c = text[end - 1].unicode();
+    if (QChar::isLowSurrogate(c) && end >= 2 && text[end - 2].isHighSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(text[end - 2].unicode(), c);
+    }
+    *width = 1;
+    return c;
+}
+
 // Iterates code points; a lone surrogate stands for itself.
 template <typename F> void forEachCodePoint(QStringView text, F&& visit) {
     const qsizetype n = text.size();

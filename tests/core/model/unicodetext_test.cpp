@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 
 #include <memory>
 #include <random>
@@ -32,6 +34,49 @@ TEST(Fold, IgnoresCaseAndDiacriticsWithoutLocaleRules) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(kelp::Text::foldForSearch(c.in), c.out.toUtf8()) << c.in.toStdString();
+}
+
+// Folding works one code point at a time. That equals folding the text whole because decomposition
+// and case folding are per code point and canonical reordering only moves characters of a non-zero
+// combining class, which must therefore all be marks (dropped by the folding): checked over every
+// code point, so an ICU with other data cannot silently break it, and then on random texts against a
+// whole-text reference.
+TEST(Fold, EqualsFoldingTheWholeText) {
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        if (u_getCombiningClass(c) != 0) {
+            ASSERT_TRUE(U_GET_GC_MASK(c) & U_GC_M_MASK) << "U+" << std::hex << c;
+        }
+    }
+    const auto wholeText = [](const QString& text) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+        const icu::UnicodeString decomposed = nfd->normalize(
+            icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size())),
+            status);
+        icu::UnicodeString stripped;
+        for (int32_t i = 0; i < decomposed.length(); i += U16_LENGTH(decomposed.char32At(i))) {
+            if (!(U_GET_GC_MASK(decomposed.char32At(i)) & U_GC_M_MASK))
+                stripped.append(decomposed.char32At(i));
+        }
+        stripped.foldCase(U_FOLD_CASE_DEFAULT);
+        return QString(reinterpret_cast<const QChar*>(stripped.getBuffer()), stripped.length()).toUtf8();
+    };
+    const QString alphabet[] = {s(u"a"),      s(u"Z"),          s(u" "),      s(u"é"),      s(u"E\u0301"),
+                                s(u"\u0323"), s(u"\u0301"),     s(u"ß"),      s(u"ﬃ"),      s(u"İ"),
+                                s(u"Σ"),      s(u"ΐ"),          s(u"한"),     s(u"ᄀ"),     s(u"Ǆ"),
+                                s(u"😀"),      s(u"\U0001D400"), s(u"\u0F73"), s(u"\u0345"), s(u"ắ")};
+    std::mt19937 random(99);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = 0, n = int(random() % 12); i < n; ++i)
+            text += alphabet[random() % std::size(alphabet)];
+        ASSERT_EQ(kelp::Text::foldForSearch(text), wholeText(text)) << text.toStdString();
+    }
+    // Lone surrogates are not text; each stays on its own, even where dropping a mark brings two together.
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    EXPECT_EQ(kelp::Text::foldForSearch(high + s(u"\u0301") + low),
+              kelp::Text::foldForSearch(high) + kelp::Text::foldForSearch(low));
 }
 
 TEST(Graphemes, CountsClustersAndCutsOnBoundaries) {

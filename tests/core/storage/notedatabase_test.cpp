@@ -105,6 +105,36 @@ TEST(NoteDatabase, LoadingToleratesNullsAndSkipsRowsWithoutAnID) {
     EXPECT_EQ(f.database->loadKnownAppleIDs(), (QSet<QString>{QStringLiteral("k1"), QStringLiteral("k2")}));
 }
 
+// Rows are read on one thread and turned into notes on the others, batch by batch: the notes must
+// come out in row order across every batch boundary (a partial last batch included), without the
+// rows that have no id, each with its own text, derived fields and search key.
+TEST(NoteDatabase, ManyRowsLoadInRowOrderAcrossBatches) {
+    Fixture f;
+    constexpr int kRows = 2333;
+    f.database->db().exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < kRows; ++i) {
+        const SQLiteValue id = i % 7 == 3 ? SQLiteValue() : SQLiteValue(QStringLiteral("n%1").arg(i));
+        f.database->db().run(QStringLiteral("INSERT INTO notes (id, text, modified) VALUES (?, ?, ?)"),
+                             {id, QStringLiteral("# Tïtle %1\nbody #tag%1").arg(i), double(i)});
+    }
+    f.database->db().exec(QStringLiteral("COMMIT"));
+
+    const std::vector<Note> loaded = f.database->loadNotes(kNow);
+    std::size_t next = 0;
+    for (int i = 0; i < kRows; ++i) {
+        if (i % 7 == 3)
+            continue;
+        ASSERT_LT(next, loaded.size());
+        const Note& note = loaded[next++];
+        ASSERT_EQ(note.id, QStringLiteral("n%1").arg(i));
+        EXPECT_EQ(note.modified, double(i));
+        EXPECT_EQ(note.title(), QStringLiteral("Tïtle %1").arg(i));
+        EXPECT_EQ(note.tags(), QStringList{QStringLiteral("tag%1").arg(i)});
+        EXPECT_EQ(note.searchKey().toByteArray(), QStringLiteral("# title %1\nbody #tag%1").arg(i).toUtf8());
+    }
+    EXPECT_EQ(next, loaded.size());
+}
+
 TEST(NoteDatabase, AFailingRowStaysOutOfTheWrittenSetWhileTheOthersLand) {
     Fixture f;
     f.database->db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON notes WHEN NEW.id = 'bad' "
