@@ -17,6 +17,8 @@ SearchKeyArena::SearchKeyArena(qsizetype expectedBytes)
 
 QByteArrayView SearchKeyArena::addKeyFor(QStringView text) {
     Text::foldForSearch(text, m_scratch);
+    if (m_scratch.isEmpty())
+        return {};
     char* key = reserve(m_scratch.size());
     std::memcpy(key, m_scratch.constData(), std::size_t(m_scratch.size()));
     return {key, m_scratch.size()};
