@@ -48,12 +48,12 @@ StoreFixture::StoreFixture(const std::vector<SeedNote>& seed, bool syncEnabled)
         database->write(QSet<QString>(keys.begin(), keys.end()),
                         [&](const QString& id) { return &notes.find(id).value(); });
         // Rows load in insertion order; re-insert in the order the test gave so "load order" is known.
-        database->db().exec(
-            QStringLiteral("CREATE TABLE ordered AS SELECT * FROM notes; DELETE FROM notes;"));
+        database->db().exec(QStringLiteral("BEGIN; CREATE TABLE ordered AS SELECT * FROM notes;"
+                                           "CREATE INDEX ordered_id ON ordered (id); DELETE FROM notes;"));
         for (const SeedNote& s : seed)
             database->db().run(QStringLiteral("INSERT INTO notes SELECT * FROM ordered WHERE id = ?"),
                                {QString::fromUtf8(s.id)});
-        database->db().exec(QStringLiteral("DROP TABLE ordered"));
+        database->db().exec(QStringLiteral("DROP TABLE ordered; COMMIT"));
     }
     store = std::make_unique<NoteStore>(testEnvironment(folder, preferencesPath, clock));
 }

@@ -158,3 +158,31 @@ TEST(VisibleNotes, ManyNotesGiveTheSameListAsOnePlainPass) {
         EXPECT_EQ(VisibleNotes::compute(notes, item, search, today), expected) << search.toStdString();
     }
 }
+
+// With many notes the visible notes are copied on several cores: the list must hold exactly the
+// notes at the visible positions, in order, whole.
+TEST(VisibleNotes, ManyVisibleNotesAreCopiedWholeAndInOrder) {
+    std::vector<std::string> ids;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12000; ++i) {
+        ids.push_back("n" + std::to_string(i));
+        texts.push_back("Note " + std::to_string(i) + (i % 3 == 0 ? " #three" : "") + " café");
+    }
+    std::vector<SeedNote> seed;
+    for (int i = 0; i < 12000; ++i)
+        seed.push_back(
+            {ids[std::size_t(i)].c_str(), texts[std::size_t(i)].c_str(), double(i % 97), i % 5 == 0});
+    StoreFixture f(seed);
+    for (const QString& search : {QString(), QStringLiteral("CAFE note")}) {
+        f.store->setSearchText(search);
+        const std::vector<qsizetype> positions = f.store->visibleIndexes();
+        const QList<Note> visible = f.store->visibleNotes();
+        ASSERT_EQ(std::size_t(visible.size()), positions.size());
+        ASSERT_EQ(positions.size(), 12000U);
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            const Note& expected = f.store->notes()[std::size_t(positions[k])];
+            ASSERT_EQ(visible[qsizetype(k)], expected) << k;
+            ASSERT_EQ(visible[qsizetype(k)].tags(), expected.tags()) << k;
+        }
+    }
+}
