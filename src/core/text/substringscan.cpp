@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define KELP_X86_VECTORS 1
 #else
@@ -97,7 +97,7 @@ __attribute__((target("avx2"))) bool avx2(const char* text, qsizetype candidates
 }
 
 bool hasSse2() {
-    return true; // part of every x86-64 processor
+    return true; // this build already assumes it
 }
 
 bool hasAvx2() {
