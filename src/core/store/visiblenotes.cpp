@@ -71,22 +71,15 @@ std::vector<SubstringSearcher> searchers(const QByteArrayList& foldedTerms) {
 namespace {
 
 // With many notes the search waits on memory: each key sits behind the note's shared body. Ask for the
-// body well ahead and, once it has arrived, for the first lines of the key, so both are in the cache
-// when the scan reaches them.
+// body well ahead and, once it has arrived, for the start of the key; the rest of a key follows from
+// memory in order, which the processor fetches ahead on its own.
 void prefetchSearchKeys(const std::vector<Note>& notes, std::size_t i, std::size_t end) {
     constexpr std::size_t kBodyDistance = 24;
     constexpr std::size_t kKeyDistance = 8;
-    constexpr qsizetype kKeyBytes = 256;
-    constexpr qsizetype kLine = 64;
     if (i + kBodyDistance < end)
         __builtin_prefetch(notes[i + kBodyDistance].bodyAddress());
-    if (i + kKeyDistance < end) {
-        const QByteArrayView key = notes[i + kKeyDistance].searchKey();
-        const char* data = key.constData();
-        const qsizetype bytes = std::min(key.size(), kKeyBytes);
-        for (qsizetype offset = 0; offset < bytes; offset += kLine)
-            __builtin_prefetch(data + offset);
-    }
+    if (i + kKeyDistance < end)
+        __builtin_prefetch(notes[i + kKeyDistance].searchKey().data());
 }
 
 } // namespace
