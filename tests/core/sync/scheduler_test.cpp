@@ -29,7 +29,7 @@ protected:
 
     HostTransport service{makeTempFolder(QStringLiteral("host"))};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(kStart);
-    ActivePlatform platform;
+    FakePlatform platform;
 };
 
 TEST_F(SchedulerTest, AStoreWithSyncOnRunsOnceShortlyAfterStartUp) {

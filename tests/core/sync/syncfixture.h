@@ -1,9 +1,9 @@
 #pragma once
 
+#include "fakeplatform.h"
 #include "hoststore.h"
 #include "store/clock.h"
 #include "store/notestore.h"
-#include "store/platformservices.h"
 #include "sync/notesbridge.h"
 
 #include <QJsonArray>
@@ -24,22 +24,6 @@ public:
 
 private:
     Timestamp m_now;
-};
-
-// Desktop services with a switchable active state; only what sync asks of the platform is real.
-class ActivePlatform final : public PlatformServices {
-public:
-    std::optional<QString> chooseSaveFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
-    void setClipboardText(const QString&) override {}
-    void revealInFileManager(const QString&) override {}
-    void setApplicationIcon(const QString&) override {}
-    bool isApplicationActive() const override { return active; }
-    void activate() {
-        active = true;
-        Q_EMIT applicationBecameActive();
-    }
-    bool active = true;
 };
 
 // The notes service served in-process by the notes host's own code, answering later on the event

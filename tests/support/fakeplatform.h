@@ -8,7 +8,8 @@
 
 namespace kelp::test {
 
-// Platform services that answer dialogs from what a test set up and record everything else.
+// Platform services that answer dialogs from what a test set up, record everything else, and report
+// an active state a test can switch (activate() also announces it, as the desktop would).
 class FakePlatform final : public PlatformServices {
 public:
     std::optional<QString> chooseSaveFile(const QString& suggestedName) override {
@@ -22,8 +23,13 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
     void revealInFileManager(const QString& path) override { revealed.append(path); }
     void setApplicationIcon(const QString& name) override { appliedIcons.append(name); }
-    bool isApplicationActive() const override { return true; }
+    bool isApplicationActive() const override { return active; }
+    void activate() {
+        active = true;
+        Q_EMIT applicationBecameActive();
+    }
 
+    bool active = true;
     std::optional<QString> nextSaveFile;
     std::optional<QString> nextFolder;
     QStringList saveDialogNames;
