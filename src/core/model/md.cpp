@@ -47,11 +47,6 @@ template <typename Visit> void forEachTagMatch(TagMatcher matchAt, QStringView t
     }
 }
 
-bool isRegexLineTerminator(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 void addCandidate(QStringView candidate, QStringList& result) {
     QString tag = Text::toLower(Text::trimmedHorizontal(candidate));
     qsizetype end = tag.size();
@@ -135,7 +130,7 @@ QString withoutHeadingPrefix(const QString& line) {
         return line.sliced(end);
     }
     // "$" also holds before a line terminator that ends the text: leave those rare lines to the engine.
-    if (isRegexLineTerminator(next))
+    if (Text::isLineTerminator(next.unicode()))
         return headingPrefix().replaceAll(line, QStringView());
     return line;
 }

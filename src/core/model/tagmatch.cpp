@@ -19,8 +19,7 @@ bool isTagNameCharacter(char32_t c) {
 bool opensTag(QStringView text, qsizetype at) {
     if (at >= text.size() || text[at] != u'#')
         return false;
-    int width = 1;
-    return at == 0 || Text::isWhiteSpace(Text::codePointBefore(text, at, &width));
+    return at == 0 || Text::isWhiteSpace(Text::codePointBefore(text, at));
 }
 
 } // namespace
@@ -50,12 +49,11 @@ std::optional<TagMatch> multiTagAt(QStringView text, qsizetype at) {
     if (close == nameStart || close == text.size() || text[close] != u'#')
         return std::nullopt;
     const QStringView name = text.sliced(nameStart, close - nameStart);
-    int width = 1;
-    if (Text::isWhiteSpace(Text::codePointAt(name, 0, &width)) ||
-        Text::isWhiteSpace(Text::codePointBefore(name, name.size(), &width)))
+    if (Text::isWhiteSpace(Text::codePointAt(name, 0)) ||
+        Text::isWhiteSpace(Text::codePointBefore(name, name.size())))
         return std::nullopt;
     const qsizetype end = close + 1;
-    if (end < text.size() && !Text::isWhiteSpace(Text::codePointAt(text, end, &width)))
+    if (end < text.size() && !Text::isWhiteSpace(Text::codePointAt(text, end)))
         return std::nullopt;
     return TagMatch{at, end, nameStart, close};
 }

@@ -4,10 +4,6 @@
 
 namespace kelp::NotesHTML {
 
-bool isRegexSpace(char32_t c) {
-    return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
-}
-
 bool isRegexWord(char32_t c) {
     if (c < 0x80)
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
@@ -20,24 +16,6 @@ bool isRegexDigit(char32_t c) {
     if (c < 0x80)
         return c >= u'0' && c <= u'9';
     return u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER;
-}
-
-bool isRegexLineEnd(char32_t c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-char32_t codePointAt(QStringView text, qsizetype at) {
-    const char16_t c = text[at].unicode();
-    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text[at + 1].unicode());
-    return c;
-}
-
-char32_t codePointBefore(QStringView text, qsizetype end) {
-    const char16_t c = text[end - 1].unicode();
-    if (QChar::isLowSurrogate(c) && end >= 2 && text[end - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[end - 2].unicode(), c);
-    return c;
 }
 
 QString joined(std::initializer_list<QStringView> parts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/unicodetext.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -32,14 +34,19 @@ struct TextMatch {
 // The character classes of the ICU regex syntax, exactly as ICU defines them on code points.
 // Every one of them is BMP-only apart from \w and \d, so the code-unit forms below are exact too
 // for the classes that a surrogate can never belong to.
-bool isRegexSpace(char32_t c);   // \s: the White_Space property
-bool isRegexWord(char32_t c);    // \w: Alphabetic, marks, decimal digits, connector punctuation, ZWNJ, ZWJ
-bool isRegexDigit(char32_t c);   // \d: decimal digits (Nd)
-bool isRegexLineEnd(char32_t c); // what "." never matches: the line terminators
+inline bool isRegexSpace(char32_t c) {
+    return Text::isWhiteSpace(c);
+} // \s: the White_Space property
+bool isRegexWord(char32_t c);  // \w: Alphabetic, marks, decimal digits, connector punctuation, ZWNJ, ZWJ
+bool isRegexDigit(char32_t c); // \d: decimal digits (Nd)
+// What "." never matches: the line terminators.
+inline bool isRegexLineEnd(char32_t c) {
+    return Text::isLineTerminator(c);
+}
 
 // The code point at, or ending right before, a position; a lone surrogate stands for itself.
-char32_t codePointAt(QStringView text, qsizetype at);
-char32_t codePointBefore(QStringView text, qsizetype end);
+using Text::codePointAt;
+using Text::codePointBefore;
 
 // Finds the first index at or after `from` where a predicate holds (text size when none), remembering
 // what it saw, so that a series of queries with non-decreasing `from` costs one pass over the text.

@@ -10,6 +10,10 @@ namespace kelp::Text {
 bool isHorizontalSpace(char32_t c);
 // Every character with the Unicode White_Space property, line breaks included.
 bool isWhiteSpace(char32_t c);
+// The line terminators: LF, VT, FF, CR, NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR.
+inline bool isLineTerminator(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
 
 QStringView trimmedHorizontal(QStringView text);
 QStringView trimmedWhiteSpace(QStringView text);
@@ -50,6 +54,16 @@ inline char32_t codePointBefore(QStringView text, qsizetype end, int* width) {
     }
     *width = 1;
     return c;
+}
+
+inline char32_t codePointAt(QStringView text, qsizetype i) {
+    int width = 1;
+    return codePointAt(text, i, &width);
+}
+
+inline char32_t codePointBefore(QStringView text, qsizetype end) {
+    int width = 1;
+    return codePointBefore(text, end, &width);
 }
 
 // Iterates code points; a lone surrogate stands for itself.
