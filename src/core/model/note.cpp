@@ -60,23 +60,17 @@ bool canonicallyEqual(const std::optional<QString>& a, const std::optional<QStri
 
 } // namespace
 
-Note::Note(QString id_, QString text, Timestamp created_, Timestamp modified_)
-    : id(std::move(id_)), created(created_), modified(modified_), m_body(makeBody(text)) {}
-
 Note::Note(QString id_, QString text, Timestamp created_, Timestamp modified_,
            const std::shared_ptr<SearchKeyArena>& keys)
     : id(std::move(id_)), created(created_), modified(modified_), m_body(makeBody(text, keys)) {}
 
-std::shared_ptr<const Note::Body> Note::makeBody(const QString& text) {
+std::shared_ptr<const Note::Body> Note::makeBody(const QString& text,
+                                                 const std::shared_ptr<SearchKeyArena>& keys) {
+    if (keys)
+        return std::make_shared<const Body>(Body{keys->addKeyFor(text), text, MD::derive(text), {}, keys});
     auto body = std::make_shared<Body>(Body{{}, text, MD::derive(text), Text::foldForSearch(text), {}});
     body->searchKey = body->ownKey;
     return body;
-}
-
-std::shared_ptr<const Note::Body> Note::makeBody(const QString& text,
-                                                 const std::shared_ptr<SearchKeyArena>& keys) {
-    const QByteArrayView key = keys->addKeyFor(text);
-    return std::make_shared<const Body>(Body{key, text, MD::derive(text), {}, keys});
 }
 
 const Note::Body& Note::emptyBody() {

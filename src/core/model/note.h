@@ -20,10 +20,9 @@ public:
     enum class SyncState { synced, pending, localOnly };
 
     Note() = default;
-    Note(QString id, QString text, Timestamp created, Timestamp modified);
-    // The same with the search key kept in `keys`, which notes loaded together share.
+    // The search key goes into `keys` when given (notes loaded together share one), else into the note.
     Note(QString id, QString text, Timestamp created, Timestamp modified,
-         const std::shared_ptr<SearchKeyArena>& keys);
+         const std::shared_ptr<SearchKeyArena>& keys = nullptr);
 
     QString id;
     Timestamp created = 0;
@@ -77,9 +76,8 @@ private:
         QByteArray ownKey; // a key of its own, after an edit
         std::shared_ptr<const SearchKeyArena> sharedKeys;
     };
-    static std::shared_ptr<const Body> makeBody(const QString& text);
     static std::shared_ptr<const Body> makeBody(const QString& text,
-                                                const std::shared_ptr<SearchKeyArena>& keys);
+                                                const std::shared_ptr<SearchKeyArena>& keys = nullptr);
     static const Body& emptyBody();
     const Body& body() const { return m_body ? *m_body : emptyBody(); }
 

@@ -76,10 +76,8 @@ std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now,
     const std::optional<QString> id = row.string(u"id");
     if (!id)
         return std::nullopt;
-    const QString text = row.string(u"text").value_or(QString());
-    const Timestamp created = row.doubleValue(u"created").value_or(now);
-    const Timestamp modified = row.doubleValue(u"modified").value_or(now);
-    Note note = keys ? Note(*id, text, created, modified, keys) : Note(*id, text, created, modified);
+    Note note(*id, row.string(u"text").value_or(QString()), row.doubleValue(u"created").value_or(now),
+              row.doubleValue(u"modified").value_or(now), keys);
     note.pinned = row.boolValue(u"pinned");
     note.archived = row.boolValue(u"archived");
     note.trashed = row.boolValue(u"trashed");
