@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kelp {
 namespace {
 
@@ -90,9 +92,7 @@ void NoteStore::startUp() {
     m_appleDeletes = AppleDeleteQueue::load(m_database->db());
     if (m_notes.empty() && !m_syncEnabled)
         createWelcomeNote();
-    const std::vector<qsizetype> visible = visibleIndexes();
-    m_selectedNoteID =
-        visible.empty() ? std::nullopt : std::optional<QString>(m_notes[std::size_t(visible.front())].id);
+    m_selectedNoteID = firstID(visibleIndexes());
 }
 
 void NoteStore::createWelcomeNote() {
@@ -254,11 +254,8 @@ void NoteStore::deletePermanently(const QString& id) {
     rebuildIndex();
     Q_EMIT notesChanged();
     markDirty(id);
-    if (m_selectedNoteID == id) {
-        const std::vector<qsizetype> visible = visibleIndexes();
-        setSelectedNoteID(visible.empty() ? std::nullopt
-                                          : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
-    }
+    if (m_selectedNoteID == id)
+        setSelectedNoteID(firstID(visibleIndexes()));
 }
 
 void NoteStore::emptyTrash() {
@@ -354,24 +351,25 @@ void NoteStore::selectNextIfHidden(const QString& id) {
     if (m_selectedNoteID != id)
         return;
     const std::vector<qsizetype> visible = visibleIndexes();
-    for (const qsizetype i : visible) {
-        if (m_notes[std::size_t(i)].id == id)
-            return;
-    }
-    setSelectedNoteID(visible.empty() ? std::nullopt
-                                      : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+    if (!listsNote(visible, id))
+        setSelectedNoteID(firstID(visible));
 }
 
 void NoteStore::ensureSelectionVisible() {
     const std::vector<qsizetype> visible = visibleIndexes();
-    if (m_selectedNoteID) {
-        for (const qsizetype i : visible) {
-            if (m_notes[std::size_t(i)].id == *m_selectedNoteID)
-                return;
-        }
-    }
-    setSelectedNoteID(visible.empty() ? std::nullopt
-                                      : std::optional<QString>(m_notes[std::size_t(visible.front())].id));
+    if (!m_selectedNoteID || !listsNote(visible, *m_selectedNoteID))
+        setSelectedNoteID(firstID(visible));
+}
+
+std::optional<QString> NoteStore::firstID(const std::vector<qsizetype>& positions) const {
+    if (positions.empty())
+        return std::nullopt;
+    return m_notes[std::size_t(positions.front())].id;
+}
+
+bool NoteStore::listsNote(const std::vector<qsizetype>& positions, const QString& id) const {
+    return std::any_of(positions.begin(), positions.end(),
+                       [&](qsizetype i) { return m_notes[std::size_t(i)].id == id; });
 }
 
 QList<TagNode> NoteStore::tagTree() const {

@@ -35,12 +35,13 @@ class SyncScheduler;
 // signals; every user action is one of its operations. Main thread only.
 class NoteStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::optional<kelp::SidebarItem> sidebarSelection READ sidebarSelection WRITE setSidebarSelection
-                   NOTIFY sidebarSelectionChanged)
+    Q_PROPERTY(std::optional<kelp::SidebarItem> sidebarSelection READ sidebarSelection WRITE
+                   setSidebarSelection NOTIFY sidebarSelectionChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(std::optional<QString> selectedNoteID READ selectedNoteID WRITE setSelectedNoteID NOTIFY
                    selectedNoteIDChanged)
-    Q_PROPERTY(std::optional<QString> focusNoteID READ focusNoteID WRITE setFocusNoteID NOTIFY focusNoteIDChanged)
+    Q_PROPERTY(
+        std::optional<QString> focusNoteID READ focusNoteID WRITE setFocusNoteID NOTIFY focusNoteIDChanged)
     Q_PROPERTY(bool syncEnabled READ syncEnabled WRITE setSyncEnabled NOTIFY syncEnabledChanged)
     // Preferences: each assignment writes its key through at once (store/notestorepreferences.cpp).
     Q_PROPERTY(QString themeID READ themeID WRITE setThemeID NOTIFY themeIDChanged)
@@ -232,6 +233,10 @@ Q_SIGNALS:
     void flushed(int written, int failed);
 
 private:
+    // The id of the note at the first of these positions, or nothing when there are none.
+    std::optional<QString> firstID(const std::vector<qsizetype>& positions) const;
+    // True when the note with this id is at one of these positions.
+    bool listsNote(const std::vector<qsizetype>& positions, const QString& id) const;
     void startUp();
     void createWelcomeNote();
     void appendNote(Note note);
