@@ -13,6 +13,7 @@
 #include "main/notelistview.h"
 #include "main/sidebarview.h"
 #include "store/notestore.h"
+#include "sync/synccontroller.h"
 #include "store/platformservices.h"
 #include "store/preferencesfile.h"
 
@@ -54,7 +55,8 @@ struct Library {
         environment.preferencesPath = preferencesPath;
         environment.platform = &platform;
         store = std::make_unique<NoteStore>(environment);
-        window = std::make_unique<MainWindow>(*store, platform);
+        sync = std::make_unique<SyncController>(*store);
+        window = std::make_unique<MainWindow>(*store, *sync, platform);
         window->show();
         QApplication::processEvents();
     }
@@ -64,6 +66,7 @@ struct Library {
     QString folder;
     NoPlatform platform;
     std::unique_ptr<NoteStore> store;
+    std::unique_ptr<SyncController> sync;
     std::unique_ptr<MainWindow> window;
 };
 

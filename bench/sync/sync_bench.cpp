@@ -20,7 +20,7 @@
 #include "sync/notesbridge.h"
 #include "sync/syncapplier.h"
 #include "sync/syncplanner.h"
-#include "sync/syncscheduler.h"
+#include "sync/synccontroller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,26 +112,35 @@ AppleNotes::Results parseResults(const QByteArray& reply) {
 }
 
 // Runs one forced sync on the store and waits for it on the event loop.
-void runOnce(NoteStore& store, benchmark::State& state) {
+void runOnce(SyncController& sync, benchmark::State& state) {
     QEventLoop wait;
     QString error;
-    const auto connection = QObject::connect(&store.syncScheduler(), &SyncScheduler::runFinished, &wait,
+    const auto connection = QObject::connect(&sync, &SyncController::runFinished, &wait,
                                              [&](const QString& message) {
                                                  error = message;
                                                  wait.quit();
                                              });
-    store.syncNow(true);
+    sync.syncNow(true);
     wait.exec();
     QObject::disconnect(connection);
     if (!error.isEmpty())
         state.SkipWithError(error.toStdString().c_str());
 }
 
-std::unique_ptr<NoteStore> openStore(const Library& lib, SyncTransport transport) {
+// A store over the library with sync reaching the service through `transport`.
+struct SyncedStore {
+    std::unique_ptr<NoteStore> store;
+    std::unique_ptr<SyncController> sync;
+};
+
+SyncedStore openStore(const Library& lib, SyncTransport transport) {
     NoteStore::Environment environment;
     environment.dataFolder = lib.dataFolder;
     environment.preferencesPath = lib.preferencesPath;
-    return std::make_unique<NoteStore>(std::move(environment), std::move(transport));
+    SyncedStore opened;
+    opened.store = std::make_unique<NoteStore>(std::move(environment));
+    opened.sync = std::make_unique<SyncController>(*opened.store, std::move(transport));
+    return opened;
 }
 
 QString scriptFile() {
@@ -178,13 +187,16 @@ void BM_Sync_Decisions(benchmark::State& state) {
     std::vector<Note> notes = lib.notes;
     const AppleNotes::Results results = parseResults(lib.listingReply);
     QHash<QString, QString> pushedKeys;
+    const QHash<QString, double> ownWrites;
+    SyncState syncState;
+    syncState.known = lib.known;
     SyncHashCache hashes; // as the engine keeps it from run to run
     for (auto _ : state) {
         const std::optional<RemoteListing> remote = SyncPlanner::listing(results);
         const WorkBatch batch =
-            SyncPlanner::plan(notes, *remote, lib.known, pushedKeys, 800'000'000, &hashes);
-        const AppliedResults applied =
-            SyncApplier::apply(notes, {}, batch.pendingHashes, pushedKeys, 800'000'000);
+            SyncPlanner::plan(notes, {*remote, syncState, ownWrites, 800'000'000}, pushedKeys, &hashes);
+        const AppliedResults applied = SyncApplier::apply(
+            notes, {}, {batch.pendingHashes, pushedKeys, batch.newFetches, syncState, 800'000'000});
         if (!batch.isEmpty() || !applied.changed.isEmpty())
             state.SkipWithError("the notes were expected to be in agreement");
     }
@@ -200,7 +212,7 @@ void BM_Sync_RunOutsideRunner(benchmark::State& state) {
                                [&lib, done = std::move(done)] { done(parseResults(lib.listingReply)); });
         });
     for (auto _ : state)
-        runOnce(*store, state);
+        runOnce(*store.sync, state);
 }
 
 void BM_Sync_RunThroughHost(benchmark::State& state) {
@@ -210,10 +222,10 @@ void BM_Sync_RunThroughHost(benchmark::State& state) {
     const QString dataFolder = lib.dataFolder;
     auto store = openStore(
         lib, [&bridge, dataFolder](const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
-            bridge.run(ops, AppleNotes::scriptPath(dataFolder), QDir::tempPath(), std::move(done));
+            bridge.run(ops, AppleNotes::scriptPath(dataFolder), AppleNotes::exchangeFolder(), std::move(done));
         });
     for (auto _ : state)
-        runOnce(*store, state);
+        runOnce(*store.sync, state);
 }
 
 void BM_Host_Listing(benchmark::State& state) {

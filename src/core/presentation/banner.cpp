@@ -2,10 +2,16 @@
 
 namespace kelp {
 
-std::optional<Banner> Banner::forNote(const Note& note) {
+std::optional<Banner> Banner::forNote(const Note& note, bool lockedInService) {
     if (note.trashed)
         return Banner{QStringLiteral("user-trash"), QStringLiteral("This note is in the Trash."),
                       QStringLiteral("Restore"), Action::restore};
+    if (lockedInService)
+        return Banner{QStringLiteral("system-lock-screen"),
+                      QStringLiteral("This note is locked with a password in the notes service. It stays "
+                                     "read-only here until it is unlocked there."),
+                      {},
+                      Action::none};
     if (note.readOnly) {
         Banner banner{
             QStringLiteral("mail-attachment"),

@@ -17,9 +17,10 @@ struct Banner {
     QString actionTitle; // empty when there is no button
     Action action = Action::none;
 
-    // The Trash banner for a trashed note (even when it is also read-only), else the attachment
-    // banner for a read-only note (with "Open in Notes" only when it is linked), else none.
-    static std::optional<Banner> forNote(const Note& note);
+    // The Trash banner for a trashed note (even when it is also read-only), else the lock banner for a
+    // note the notes service reports password-protected, else the attachment banner for a read-only
+    // note (with "Open in Notes" only when it is linked), else none.
+    static std::optional<Banner> forNote(const Note& note, bool lockedInService = false);
 
     friend bool operator==(const Banner&, const Banner&) = default;
 };

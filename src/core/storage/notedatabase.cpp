@@ -39,8 +39,7 @@ const QString& NoteDatabase::schemaScript() {
         "CREATE TABLE IF NOT EXISTS notes (\n"
         "  id TEXT PRIMARY KEY, text TEXT, created REAL, modified REAL,\n"
         "  pinned INTEGER, archived INTEGER, trashed INTEGER, trashedDate REAL, readOnly INTEGER,\n"
-        "  appleID TEXT, syncHash TEXT, appleModified REAL);\n"
-        "CREATE TABLE IF NOT EXISTS apple_known (id TEXT PRIMARY KEY);");
+        "  appleID TEXT, syncHash TEXT, appleModified REAL);\n") + SyncStateTables::schema();
     return script;
 }
 
@@ -89,7 +88,7 @@ std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now,
     return note;
 }
 
-std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
+std::vector<Note> NoteDatabase::loadNotes(Timestamp now, QString* error) {
     // Converting the text and deriving dominate start-up: the other cores do it batch by batch while
     // this thread reads rows on, then it joins them. Each batch lays its notes' search keys end to end
     // in an arena of its own; rows without an id are dropped.
@@ -110,7 +109,9 @@ std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
     try {
         m_db->forEachRow(QStringLiteral("SELECT * FROM notes"),
                          [&pipeline](Row&& row) { pipeline.add(std::move(row)); });
-    } catch (const SQLiteError&) {
+    } catch (const SQLiteError& e) {
+        if (error)
+            *error = e.message;
         return {};
     }
     std::vector<Batch> batches = pipeline.finish();
@@ -124,20 +125,14 @@ std::vector<Note> NoteDatabase::loadNotes(Timestamp now) {
     return notes;
 }
 
-QSet<QString> NoteDatabase::loadKnownAppleIDs() {
-    QSet<QString> ids;
-    try {
-        const QList<Row> rows = m_db->query(QStringLiteral("SELECT id FROM apple_known"));
-        for (const Row& row : rows) {
-            if (const std::optional<QString> id = row.string(u"id"))
-                ids.insert(*id);
-        }
-    } catch (const SQLiteError&) {
-    }
-    return ids;
+SyncState NoteDatabase::loadSyncState() {
+    return SyncStateTables::load(*m_db);
 }
 
-QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& find) {
+QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& find, const ExtraWrite& alsoWrite,
+                                  bool* alsoWritten) {
+    if (alsoWritten)
+        *alsoWritten = false;
     QSet<QString> written;
     bool inTransaction = true;
     try {
@@ -169,8 +164,20 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
     }
     insert.reset();
     remove.reset();
-    if (!inTransaction)
+    const bool extraOK = !alsoWrite || alsoWrite(*m_db);
+    if (!extraOK && inTransaction) {
+        // What belongs with these rows could not be written: none of it may land without the rest.
+        try {
+            m_db->exec(QStringLiteral("ROLLBACK"));
+        } catch (const SQLiteError&) {
+        }
+        return {};
+    }
+    if (!inTransaction) {
+        if (alsoWritten)
+            *alsoWritten = alsoWrite && extraOK;
         return written;
+    }
     try {
         m_db->exec(QStringLiteral("COMMIT"));
     } catch (const SQLiteError&) {
@@ -180,6 +187,8 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
         }
         return {};
     }
+    if (alsoWritten)
+        *alsoWritten = bool(alsoWrite);
     return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/note.h"
 #include "sqlitedb.h"
+#include "syncstate.h"
 
 #include <QSet>
 #include <QString>
@@ -25,14 +26,20 @@ public:
     explicit NoteDatabase(std::unique_ptr<SQLiteDB> db) : m_db(std::move(db)) {}
 
     // Every note row in SQLite's order, derived in parallel; rows without a string id are skipped and
-    // missing timestamps become `now`. Errors give an empty list.
-    std::vector<Note> loadNotes(Timestamp now);
-    QSet<QString> loadKnownAppleIDs();
+    // missing timestamps become `now`. A read that fails part way (a damaged page) gives an empty list
+    // and says why through `error`: the notes read so far are not all there are.
+    std::vector<Note> loadNotes(Timestamp now, QString* error = nullptr);
+    // The sync state kept beside the notes. Throws SQLiteError.
+    SyncState loadSyncState();
 
     // Writes (or deletes, when `find` has no note for the id) every id in one transaction and returns
-    // the ids whose change is now on disk.
+    // the ids whose change is now on disk. `alsoWrite`, when given, writes more in the same transaction
+    // (the sync state that belongs with these rows) and returns whether it could; `alsoWritten` then
+    // tells whether that part is on disk.
     using NoteLookup = std::function<const Note*(const QString& id)>;
-    QSet<QString> write(const QSet<QString>& ids, const NoteLookup& find);
+    using ExtraWrite = std::function<bool(SQLiteDB& db)>;
+    QSet<QString> write(const QSet<QString>& ids, const NoteLookup& find, const ExtraWrite& alsoWrite = {},
+                        bool* alsoWritten = nullptr);
 
     SQLiteDB& db() { return *m_db; }
 

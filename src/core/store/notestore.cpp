@@ -4,8 +4,6 @@
 #include "preferencesfile.h"
 #include "storage/datafolder.h"
 #include "storage/notedatabase.h"
-#include "sync/appledeletequeue.h"
-#include "sync/syncscheduler.h"
 #include "util/parallelranges.h"
 #include "visiblenotes.h"
 
@@ -42,9 +40,6 @@ QString welcomeNoteText() {
 }
 
 NoteStore::NoteStore(Environment environment, QObject* parent)
-    : NoteStore(std::move(environment), SyncTransport(), parent) {}
-
-NoteStore::NoteStore(Environment environment, SyncTransport syncTransport, QObject* parent)
     : QObject(parent), m_dataFolder(environment.dataFolder), m_clock(std::move(environment.clock)),
       m_platform(environment.platform), m_earlierPreferencesPath(environment.earlierPreferencesPath) {
     if (!m_clock)
@@ -64,15 +59,9 @@ NoteStore::NoteStore(Environment environment, SyncTransport syncTransport, QObje
     connect(m_syncSoonTimer, &QTimer::timeout, this, &NoteStore::syncDue);
 
     startUp();
-    m_sync = new SyncScheduler(*this, std::move(syncTransport), this);
-    connect(m_sync, &SyncScheduler::statusChanged, this, &NoteStore::syncStatusChanged);
-    connect(m_sync, &SyncScheduler::lastSyncChanged, this, &NoteStore::lastSyncChanged);
 }
 
-NoteStore::~NoteStore() {
-    // Sync first, while the notes are whole: it stops a runner that is still out.
-    delete m_sync;
-}
+NoteStore::~NoteStore() = default;
 
 void NoteStore::startUp() {
     m_syncEnabled = m_prefs.syncEnabled;
@@ -86,10 +75,13 @@ void NoteStore::startUp() {
     m_database = NoteDatabase::open(m_dataFolder, &m_storageError);
     if (!m_database)
         return; // no storage: nothing to load, and nothing will be written over the file
-    m_notes = m_database->loadNotes(m_clock->now());
-    rebuildIndex();
-    m_knownAppleIDs = m_database->loadKnownAppleIDs();
-    m_appleDeletes = AppleDeleteQueue::load(m_database->db());
+    if (!loadFromDatabase()) {
+        // A file that opens but cannot be read whole is damaged: showing part of it, or writing a
+        // welcome note or sync state into it, would bury what is still there.
+        m_database.reset();
+        m_notes.clear();
+        return;
+    }
     if (m_notes.empty() && !m_syncEnabled)
         createWelcomeNote();
     m_selectedNoteID = firstID(visibleIndexes());
@@ -247,7 +239,10 @@ void NoteStore::deletePermanently(const QString& id) {
         return;
     const Note& doomed = m_notes[std::size_t(*position)];
     if (doomed.appleID) {
-        queueAppleDeletes({*doomed.appleID}, false);
+        // Written with the row's deletion, so the service's copy is deleted even after a quit.
+        SyncStateChange change;
+        change.queued.append(*doomed.appleID);
+        recordSyncChange(change);
         scheduleSyncSoon(0.5);
     }
     m_notes.erase(m_notes.begin() + *position);
@@ -276,10 +271,23 @@ void NoteStore::markDirty(const QString& id) {
 }
 
 void NoteStore::flush() {
-    if (m_dirty.isEmpty() || !m_database)
+    if ((m_dirty.isEmpty() && !hasUnsavedSyncState()) || !m_database)
         return;
     const QSet<QString> taken = std::exchange(m_dirty, {});
-    const QSet<QString> written = m_database->write(taken, [this](const QString& id) { return note(id); });
+    NoteDatabase::ExtraWrite withSyncState;
+    if (hasUnsavedSyncState())
+        withSyncState = [this](SQLiteDB& db) { return writeSyncState(db); };
+    bool syncStateWritten = false;
+    const QSet<QString> written = m_database->write(
+        taken, [this](const QString& id) { return note(id); }, withSyncState, &syncStateWritten);
+    if (withSyncState) {
+        if (syncStateWritten) {
+            m_unsavedSyncChange = {};
+            m_rewriteSyncState = false;
+        } else {
+            m_rewriteSyncState = true;
+        }
+    }
     int failed = 0;
     for (const QString& id : taken) {
         if (!written.contains(id)) {
@@ -287,7 +295,7 @@ void NoteStore::flush() {
             ++failed;
         }
     }
-    if (failed > 0 && !m_saveTimer->isActive())
+    if ((failed > 0 || hasUnsavedSyncState()) && !m_saveTimer->isActive())
         m_saveTimer->start(kFlushRetryMs);
     Q_EMIT flushed(int(written.size()), failed);
 }

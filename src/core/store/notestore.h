@@ -5,10 +5,9 @@
 #include "model/note.h"
 #include "model/tagnode.h"
 #include "noteexport.h"
+#include "notesyncaccess.h"
 #include "preferences.h"
 #include "sidebaritem.h"
-#include "sync/syncstatus.h"
-#include "sync/synctransport.h"
 
 #include <QHash>
 #include <QList>
@@ -27,13 +26,14 @@ namespace kelp {
 
 class NoteDatabase;
 class PlatformServices;
+class SQLiteDB;
 class PreferencesFile;
-class SyncScheduler;
 
 // The one store of the application: owns every note (the truth while running), the open database,
 // the dirty set and the sidebar, search and selection state. Views read it and re-read on its change
-// signals; every user action is one of its operations. Main thread only.
-class NoteStore : public QObject {
+// signals; every user action is one of its operations. Main thread only. Sync reaches it only through
+// NoteSyncAccess.
+class NoteStore : public QObject, public NoteSyncAccess {
     Q_OBJECT
     Q_PROPERTY(std::optional<kelp::SidebarItem> sidebarSelection READ sidebarSelection WRITE
                    setSidebarSelection NOTIFY sidebarSelectionChanged)
@@ -57,9 +57,6 @@ class NoteStore : public QObject {
     Q_PROPERTY(QString appIcon READ appIcon WRITE setAppIcon NOTIFY appIconChanged)
     Q_PROPERTY(double syncInterval READ syncInterval WRITE setSyncInterval NOTIFY syncIntervalChanged)
     Q_PROPERTY(kelp::EditorStyle editorStyle READ editorStyle NOTIFY editorStyleChanged)
-    // Sync status and the time of the last successful run (sync/notestoresync.cpp).
-    Q_PROPERTY(kelp::SyncStatus syncStatus READ syncStatus NOTIFY syncStatusChanged)
-    Q_PROPERTY(std::optional<double> lastSync READ lastSync NOTIFY lastSyncChanged)
 
 public:
     struct Environment {
@@ -77,23 +74,19 @@ public:
     static constexpr int kSaveDelayMs = 800;
 
     explicit NoteStore(Environment environment, QObject* parent = nullptr);
-    // `syncTransport` is how sync reaches the notes service; empty means the bridge and its runner.
-    NoteStore(Environment environment, SyncTransport syncTransport, QObject* parent = nullptr);
     ~NoteStore() override;
 
-    // Storage. When the database cannot be opened the store holds no notes, writes nothing and
-    // `storageError` says why in words a person can act on.
-    const QString& dataFolder() const { return m_dataFolder; }
-    bool hasStorage() const { return m_database != nullptr; }
-    const QString& storageError() const { return m_storageError; }
+    // Storage. When the database cannot be opened, or fails while its notes are read, the store holds
+    // no notes, writes nothing and `storageError` says why in words a person can act on.
+    const QString& dataFolder() const override { return m_dataFolder; }
+    bool hasStorage() const override { return m_database != nullptr; }
+    const QString& storageError() const override { return m_storageError; }
     NoteDatabase* database() const { return m_database.get(); }
 
     // Notes, in load order with new notes appended.
     const std::vector<Note>& notes() const { return m_notes; }
     std::optional<qsizetype> index(const QString& id) const;
     const Note* note(const QString& id) const;
-    const QSet<QString>& knownAppleIDs() const { return m_knownAppleIDs; }
-    const QStringList& appleDeletes() const { return m_appleDeletes; }
     const QSet<QString>& dirtyIDs() const { return m_dirty; }
 
     // Operations. An id that names no note makes an operation do nothing.
@@ -136,24 +129,15 @@ public:
     void scheduleSyncSoon(double delaySeconds);
     bool hasPendingSyncRequest() const;
 
-    // Sync runs, scheduling and status (sync/notestoresync.cpp, sync/syncscheduler.h).
-    void syncNow(bool force);
-    void restartSyncTimer();
-    const SyncStatus& syncStatus() const;
-    std::optional<Timestamp> lastSync() const;
-    bool isSyncing() const;
-    SyncScheduler& syncScheduler() const { return *m_sync; }
-
-    // For the sync engine. The notes may be changed in place through notesForSync (never inserted or
-    // erased); commitSyncChanges then saves and announces the changed ones and appends a run's new notes.
-    std::vector<Note>& notesForSync() { return m_notes; }
-    void commitSyncChanges(const QStringList& changed, std::vector<Note> added);
-    // Takes the whole queue of service deletions; queueAppleDeletes puts identifiers back (at the front
-    // for those a run took) or adds new ones. The queue is kept in the database as well.
-    QStringList takeAppleDeletes();
-    void queueAppleDeletes(const QStringList& ids, bool atFront);
-    // Remembers service identifiers as known, in memory and in apple_known (write errors are ignored).
-    void addKnownAppleIDs(const QStringList& ids);
+    // For sync (store/notesyncstore.cpp): the notes, the sync state kept in the database, and a run's
+    // changes saved with that state in one transaction.
+    Timestamp now() const override;
+    std::vector<Note>& notesForSync() override { return m_notes; }
+    const SyncState& syncState() const override { return m_syncState; }
+    bool commitSync(const QStringList& changed, std::vector<Note> added, const SyncStateChange& change) override;
+    void selectFirstIfNone() override;
+    // Whether the service reports this note password-protected (it is then read-only here).
+    bool isLockedInService(const Note& note) const;
 
     // Preferences (store/notestorepreferences.cpp). Setters write the key when the value changes.
     const QString& themeID() const { return m_prefs.themeID; }
@@ -219,8 +203,6 @@ Q_SIGNALS:
     void showListTagsChanged();
     void appIconChanged();
     void syncIntervalChanged();
-    void syncStatusChanged();
-    void lastSyncChanged();
     // Any setting that editorStyle is built from changed.
     void editorStyleChanged();
     // An export finished with notes it could not write.
@@ -238,12 +220,19 @@ private:
     // True when the note with this id is at one of these positions.
     bool listsNote(const std::vector<qsizetype>& positions, const QString& id) const;
     void startUp();
+    // Reads the notes and the sync state; false (with `m_storageError` set) when the file fails part way.
+    bool loadFromDatabase();
     void createWelcomeNote();
     void appendNote(Note note);
     void rebuildIndex();
     void noteChanged(const QString& id);
     void selectNextIfHidden(const QString& id);
     Note* mutableNote(const QString& id);
+    // Records a sync state change in memory; it is written with the next save.
+    void recordSyncChange(const SyncStateChange& change);
+    bool hasUnsavedSyncState() const { return m_rewriteSyncState || !m_unsavedSyncChange.isEmpty(); }
+    // Writes the unsaved sync state inside a save's transaction; false when it could not.
+    bool writeSyncState(SQLiteDB& db);
 
     QString m_dataFolder;
     QString m_storageError;
@@ -257,8 +246,10 @@ private:
     std::vector<Note> m_notes;
     QHash<QString, qsizetype> m_indexByID;
     QSet<QString> m_dirty;
-    QSet<QString> m_knownAppleIDs;
-    QStringList m_appleDeletes;
+    SyncState m_syncState;
+    SyncStateChange m_unsavedSyncChange;
+    // An earlier write of the sync state failed: the next save writes the whole state again.
+    bool m_rewriteSyncState = false;
 
     std::optional<SidebarItem> m_sidebarSelection;
     QString m_searchText;
@@ -268,7 +259,6 @@ private:
 
     QTimer* m_saveTimer = nullptr;
     QTimer* m_syncSoonTimer = nullptr;
-    SyncScheduler* m_sync = nullptr;
 };
 
 // The welcome note's text, with shortcuts named as this platform names them.

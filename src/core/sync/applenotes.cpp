@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,7 +13,10 @@
 #include <QStringDecoder>
 #include <QUuid>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace kelp {
 namespace {
@@ -58,7 +62,8 @@ AppleNotes::Reply readResult(const QString& resultFile) {
     if (error.error != QJsonParseError::NoError) {
         if (isScalarJSON(data))
             return ScriptError{AppleNotes::kUnexpectedReply};
-        return AppleNotes::SystemError{AppleNotes::SystemError::Kind::json, error.errorString()};
+        // The parser's own words ("illegal value") tell a person nothing.
+        return AppleNotes::SystemError{AppleNotes::SystemError::Kind::json, AppleNotes::kUnreadableReply};
     }
     if (!document.isArray())
         return ScriptError{AppleNotes::kUnexpectedReply};
@@ -71,6 +76,20 @@ AppleNotes::Reply readResult(const QString& resultFile) {
         results.append(value.toObject());
     }
     return results;
+}
+
+void keepStart(QByteArray& kept, const QByteArray& more) {
+    const qsizetype room = AppleNotes::kStandardErrorLimit - kept.size();
+    if (room <= 0 || more.isEmpty())
+        return;
+    kept += more.left(room);
+    if (more.size() > room) {
+        // Cut at a character boundary, so the start still reads as text.
+        while (!kept.isEmpty() && (uchar(kept.back()) & 0xC0) == 0x80)
+            kept.chop(1);
+        if (!kept.isEmpty() && uchar(kept.back()) >= 0xC0)
+            kept.chop(1);
+    }
 }
 
 } // namespace
@@ -122,12 +141,39 @@ ScriptError AppleNotes::errorForFailedExit(const QByteArray& standardError) {
     if (text.contains(u"-1743") || text.contains(u"not authorized", Qt::CaseInsensitive) ||
         text.contains(u"not allowed", Qt::CaseInsensitive))
         return {kPermissionMessage};
-    return {QStringLiteral("Apple Notes: ") + text.trimmed()};
+    text = text.trimmed();
+    if (text.isEmpty())
+        return {QStringLiteral("The notes service failed without saying why.")};
+    return {QStringLiteral("Apple Notes: ") + text};
+}
+
+QString AppleNotes::timeLimitMessage(int limitMs) {
+    return QStringLiteral("The notes service did not answer within %1 seconds. Kelp stopped it and will try "
+                          "again.")
+        .arg((limitMs + 999) / 1000);
+}
+
+QString AppleNotes::exchangeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString base = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    const QString folder = base + QStringLiteral("/kelp-sync-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    // Someone else's folder, or a link planted in a shared directory, is never used.
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return {};
+    if ((info.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return {};
+    return folder;
 }
 
 AppleNotes::Reply AppleNotes::run(const QString& program, const QByteArray& opsJSON,
                                   const QString& scriptPath, const QString& tempDir,
-                                  const std::function<void(qint64 pid)>& started) {
+                                  const std::function<void(qint64 pid)>& started, int timeLimitMs) {
+    if (tempDir.isEmpty())
+        return SystemError{SystemError::Kind::file,
+                           QStringLiteral("Kelp found no private folder for talking to the notes service.")};
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QDir folder(tempDir);
     const QString opsFile = folder.filePath(QStringLiteral("ops-") + token + QStringLiteral(".json"));
@@ -135,7 +181,9 @@ AppleNotes::Reply AppleNotes::run(const QString& program, const QByteArray& opsJ
 
     // Written whole or not at all, so a failed write leaves no partial file behind.
     QSaveFile ops(opsFile);
-    if (!ops.open(QIODevice::WriteOnly) || ops.write(opsJSON) != opsJSON.size() || !ops.commit())
+    if (!ops.open(QIODevice::WriteOnly) ||
+        !ops.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        ops.write(opsJSON) != opsJSON.size() || !ops.commit())
         return SystemError{SystemError::Kind::file, ops.errorString()};
     const ExchangeFiles cleanup(opsFile, resultFile);
 
@@ -149,20 +197,41 @@ AppleNotes::Reply AppleNotes::run(const QString& program, const QByteArray& opsJ
     environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The script's return value carries nothing, and a runner gone wrong may print without end.
+    process.setStandardOutputFile(QProcess::nullDevice());
     // Its own process group: stopping a call then stops whatever the runner started as well.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start();
     if (!process.waitForStarted(-1))
         return SystemError{SystemError::Kind::launch, process.errorString()};
+    const qint64 pid = process.processId();
     if (started)
-        started(process.processId());
-    process.waitForFinished(-1);
+        started(pid);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray standardError;
+    bool timedOut = false;
+    // Standard error is drained as it comes so the runner never stalls on a full pipe; only its start
+    // is kept.
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        keepStart(standardError, process.readAllStandardError());
+        if (timeLimitMs >= 0 && clock.elapsed() > timeLimitMs) {
+            timedOut = true;
+            ::kill(-pid_t(pid), SIGKILL);
+            process.waitForFinished(-1);
+            break;
+        }
+    }
+    keepStart(standardError, process.readAllStandardError());
     if (started)
         started(0);
-    // QProcess drains both pipes while waiting, so neither can fill up and stall the runner.
-    process.readAllStandardOutput(); // the script's return value carries nothing
-    const QByteArray standardError = process.readAllStandardError();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (timedOut)
+        return ScriptError{timeLimitMessage(timeLimitMs)};
+    if (process.exitStatus() != QProcess::NormalExit)
+        return ScriptError{kRunnerCrashed};
+    if (process.exitCode() != 0)
         return errorForFailedExit(standardError);
     return readResult(resultFile);
 }

@@ -38,6 +38,14 @@ QString failureMessage(const Reply& reply);
 inline const QString kPermissionMessage =
     QStringLiteral("Allow Kelp to control Notes in System Settings › Privacy & Security › Automation.");
 inline const QString kUnexpectedReply = QStringLiteral("Unexpected reply from Apple Notes");
+inline const QString kUnreadableReply = QStringLiteral("The notes service gave an unreadable answer.");
+inline const QString kRunnerCrashed = QStringLiteral("The notes service stopped unexpectedly. Kelp will try again.");
+// The most of the runner's standard error kept for the message; the rest is read and dropped.
+inline constexpr qsizetype kStandardErrorLimit = 4096;
+// No time limit for a call.
+inline constexpr int kNoTimeLimit = -1;
+// The failure of a call that passed its time limit (the runner was stopped).
+QString timeLimitMessage(int limitMs);
 
 // The script runner: /usr/bin/osascript when present, else kelp-notes-host in the folder of the running
 // executable. Always an absolute path.
@@ -50,12 +58,18 @@ const QString& builtInScript();
 // text. A failed write is ignored: the run that follows reports what matters.
 QString scriptPath(const QString& dataFolder);
 
+// A folder only this user can enter, for the exchange files: under the runtime directory where there
+// is one, else in the temporary directory. Empty when no such folder can be made.
+QString exchangeFolder();
+
 // One call, blocking: writes the ops file, runs `program` over it and reads the result file. Both
-// exchange files (named with a fresh UUID in `tempDir`) are gone when it returns. `started` is told the
-// runner's process id (also its process group) while it runs, and 0 when it has ended. Never call it
-// on the GUI thread: NotesBridge runs it on a worker.
+// exchange files (named with a fresh UUID in `tempDir`, readable by this user only) are gone when it
+// returns. `started` is told the runner's process id (also its process group) while it runs, and 0
+// when it has ended. A runner still running after `timeLimitMs` is stopped with its process group.
+// Never call it on the GUI thread: NotesBridge runs it on a worker.
 Reply run(const QString& program, const QByteArray& opsJSON, const QString& scriptPath,
-          const QString& tempDir, const std::function<void(qint64 pid)>& started = {});
+          const QString& tempDir, const std::function<void(qint64 pid)>& started = {},
+          int timeLimitMs = kNoTimeLimit);
 
 // The runner's arguments for one call, and the environment change it gets.
 QStringList runArguments(const QString& scriptPath, const QString& opsFile, const QString& resultFile);

@@ -1,9 +1,12 @@
 #include "notesbridge.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <csignal>
+#include <limits>
 
 namespace kelp {
 
@@ -23,15 +26,28 @@ NotesBridge::~NotesBridge() {
     m_pool.waitForDone();
 }
 
+void NotesBridge::setTimeLimit(int baseMs, int perOperationMs) {
+    m_baseLimitMs = baseMs;
+    m_perOperationMs = perOperationMs;
+}
+
+int NotesBridge::timeLimitFor(qsizetype operations) const {
+    return int(std::min<qint64>(qint64(m_baseLimitMs) + qint64(m_perOperationMs) * operations,
+                                std::numeric_limits<int>::max()));
+}
+
 void NotesBridge::run(QByteArray opsJSON, QString scriptPath, QString tempDir, Done done) {
     m_pool.start([this, running = m_running, program = m_program, opsJSON = std::move(opsJSON),
                   scriptPath = std::move(scriptPath), tempDir = std::move(tempDir),
                   done = std::move(done)]() mutable {
-        AppleNotes::Reply reply =
-            AppleNotes::run(program, opsJSON, scriptPath, tempDir, [&running](qint64 pid) {
+        const int limit = timeLimitFor(QJsonDocument::fromJson(opsJSON).array().size());
+        AppleNotes::Reply reply = AppleNotes::run(
+            program, opsJSON, scriptPath, tempDir,
+            [&running](qint64 pid) {
                 const QMutexLocker lock(&running->mutex);
                 running->pid = pid;
-            });
+            },
+            limit);
         // Queued to this object: dropped by Qt if the bridge is destroyed before it is delivered.
         QMetaObject::invokeMethod(
             this, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); },

@@ -22,6 +22,11 @@ public:
 
     const QString& program() const { return m_program; }
 
+    // Each call may take `baseMs` plus `perOperationMs` for each operation of its batch; then the
+    // runner is stopped and the call fails. Long enough by default for a large first sync.
+    void setTimeLimit(int baseMs, int perOperationMs);
+    int timeLimitFor(qsizetype operations) const;
+
     // Returns at once; `done` runs later on this object's thread, and not at all once it is gone.
     void run(QByteArray opsJSON, QString scriptPath, QString tempDir, Done done);
     // Stops the call that is out, if any; its reply then reports the runner's failure.
@@ -31,6 +36,8 @@ private:
     struct Running;
 
     QString m_program;
+    int m_baseLimitMs = 60000;
+    int m_perOperationMs = 250;
     std::shared_ptr<Running> m_running;
     QThreadPool m_pool;
 };

@@ -88,14 +88,51 @@ Note SyncApplier::conflictCopy(const QString& text, QStringView from, Timestamp 
     return Note(newNoteID(), text + footer, now, now);
 }
 
+namespace {
+
+// Creates that went out unanswered, found again by the plain key of the text they carried.
+class PendingMatcher {
+public:
+    explicit PendingMatcher(const QHash<QString, PendingCreate>& pending) {
+        QStringList locals = pending.keys();
+        locals.sort(); // the same answer whatever the hash order
+        for (const QString& local : locals)
+            m_byKey[pending.value(local).plainKey].append(local);
+    }
+    // The local note id whose create carried this key, taken so that it matches only once.
+    std::optional<QString> take(const QString& plainKey) {
+        const auto it = m_byKey.find(plainKey);
+        if (it == m_byKey.end() || it->isEmpty())
+            return std::nullopt;
+        return it->takeFirst();
+    }
+
+private:
+    QHash<QString, QStringList> m_byKey;
+};
+
+// Links a note to the service's copy of what it sent.
+void link(Note& note, const QString& id, double mod, const std::optional<QString>& hash) {
+    note.appleID = id;
+    note.appleModified = mod;
+    note.syncHash = hash;
+}
+
+} // namespace
+
 AppliedResults SyncApplier::apply(std::vector<Note>& notes, const AppleNotes::Results& results,
-                                  const QHash<QString, QString>& pendingHashes,
-                                  const QHash<QString, QString>& pushedKeys, Timestamp now) {
+                                  const ApplyContext& context) {
     AppliedResults applied;
+    SyncStateChange& state = applied.stateChange;
     NoteIndex index(notes);
+    PendingMatcher pendingCreates(context.state.pendingCreates);
+    // A copy in the service that no local note will own: deleted there, and never imported.
+    const auto orphan = [&](const QString& id) {
+        state.known.append(id);
+        state.queued.append(id);
+    };
     for (const QJsonObject& result : results) {
-        if (result.value(QStringLiteral("ok")) != QJsonValue(true))
-            continue; // a failed operation is retried by a later run
+        const bool ok = result.value(QStringLiteral("ok")) == QJsonValue(true);
         const QString op = stringField(result, QStringLiteral("op"));
         const double mod = result.value(QStringLiteral("mod")).toDouble(0);
 
@@ -104,15 +141,20 @@ AppliedResults SyncApplier::apply(std::vector<Note>& notes, const AppleNotes::Re
             bool hasID = false;
             const QString local = stringField(result, QStringLiteral("local"), &hasLocal);
             const QString id = stringField(result, QStringLiteral("id"), &hasID);
-            Note* note = hasLocal && hasID ? index.byID(local) : nullptr;
-            if (!note)
-                continue; // deleted meanwhile: the new remote note is not known, so it comes back as an
-                          // import
-            note->appleID = id;
-            note->appleModified = mod;
-            note->syncHash = pendingHash(pendingHashes, local);
+            if (!hasLocal)
+                continue;
+            state.createsEnded.append(local);
+            if (!ok || !hasID)
+                continue; // refused: the note stays unlinked and is sent again next run
+            Note* note = index.byID(local);
+            if (!note || note->appleID) {
+                orphan(id); // deleted (or linked) meanwhile
+                continue;
+            }
+            link(*note, id, mod, pendingHash(context.pendingHashes, local));
             index.linked(*note);
-            applied.known.append(id);
+            state.known.append(id);
+            applied.ownWrites.insert(id, mod);
             applied.changed.append(note->id);
         } else if (op == QStringLiteral("update")) {
             bool hasLocal = false;
@@ -120,24 +162,68 @@ AppliedResults SyncApplier::apply(std::vector<Note>& notes, const AppleNotes::Re
             Note* note = hasLocal ? index.byID(local) : nullptr;
             if (!note)
                 continue;
+            if (!ok) {
+                if (note->appleID)
+                    applied.failedUpdates.append(*note->appleID);
+                continue;
+            }
             // An edit made while the batch was out no longer matches this hash, so it goes out next run.
             note->appleModified = mod;
-            note->syncHash = pendingHash(pendingHashes, local);
+            note->syncHash = pendingHash(context.pendingHashes, local);
+            if (note->appleID)
+                applied.ownWrites.insert(*note->appleID, mod);
+            applied.changed.append(note->id);
+        } else if (op == QStringLiteral("delete")) {
+            bool hasID = false;
+            const QString id = stringField(result, QStringLiteral("id"), &hasID);
+            Note* note = hasID ? index.byAppleID(id) : nullptr;
+            if (!note)
+                continue;
+            const int failures = ok ? 0 : context.state.deleteFailures.value(id) + 1;
+            if (!ok && failures < SyncPlanner::kMaxDeleteFailures) {
+                state.deleteFailures.insert(id, failures); // the link stays: tried again next run
+                continue;
+            }
+            if (!ok)
+                applied.gaveUpDeletes.append(id);
+            state.dequeued.append(id);
+            // Confirmed (or given up): a restored note is created afresh.
+            note->appleID.reset();
+            note->syncHash.reset();
             applied.changed.append(note->id);
         } else if (op == QStringLiteral("get")) {
             bool hasID = false;
             const QString id = stringField(result, QStringLiteral("id"), &hasID);
-            if (!hasID)
-                continue;
+            if (!ok || !hasID)
+                continue; // a failed fetch is retried by a later run
+            applied.fetched.append(id);
             const bool locked = result.value(QStringLiteral("locked")).toBool(false);
             const bool readOnly = isReadOnlyResult(result);
             const QString markdown = NotesHTML::toMarkdown(result.value(QStringLiteral("body")).toString());
             const Timestamp date = timestampFromAppleMillis(mod);
             Note* note = index.byAppleID(id);
             if (!note) {
-                applied.known.append(id);
+                // Only notes new to Kelp come in; a linked note deleted here meanwhile stays deleted.
+                if (!context.newFetches.contains(id))
+                    continue;
+                state.known.append(id);
                 if (locked)
                     continue; // known from now on, and never imported
+                if (const std::optional<QString> local = pendingCreates.take(NotesHTML::plainKey(markdown))) {
+                    // The service's copy of a create whose answer was lost: link it instead of
+                    // importing it and creating the note a second time.
+                    state.createsEnded.append(*local);
+                    Note* sender = index.byID(*local);
+                    if (!sender || sender->appleID) {
+                        state.queued.append(id);
+                        continue;
+                    }
+                    link(*sender, id, mod, context.state.pendingCreates.value(*local).hash);
+                    sender->readOnly = readOnly;
+                    index.linked(*sender);
+                    applied.changed.append(sender->id);
+                    continue;
+                }
                 const QJsonValue created = result.value(QStringLiteral("created"));
                 Note imported(newNoteID(), markdown,
                               created.isDouble() ? timestampFromAppleMillis(created.toDouble()) : date, date);
@@ -148,31 +234,49 @@ AppliedResults SyncApplier::apply(std::vector<Note>& notes, const AppleNotes::Re
                 applied.added.push_back(std::move(imported));
                 continue;
             }
-            if (locked)
-                continue; // a locked note is left entirely alone
+            if (locked) {
+                // Password-protected in the service: read-only here until it is unlocked there. An edit
+                // that had not gone out yet is kept beside it.
+                if (!context.state.locked.contains(id))
+                    state.lockedAdded.append(id);
+                if (SyncPlanner::isLocallyChanged(*note)) {
+                    applied.added.push_back(conflictCopy(note->text(), u"Kelp", context.now));
+                    note->syncHash = Note::syncHashOf(note->text());
+                }
+                note->readOnly = true;
+                note->appleModified = mod;
+                applied.changed.append(note->id);
+                continue;
+            }
+            if (context.state.locked.contains(id))
+                state.lockedRemoved.append(id);
             const QString remoteKey = NotesHTML::plainKey(markdown);
-            const auto pushed = pushedKeys.constFind(note->id);
+            const auto pushed = context.pushedKeys.constFind(note->id);
             // The service still holding what Kelp last sent means nothing changed there, unless the
             // note became read-only while it holds a newer local edit: that edit can never be sent
             // now, so it is kept below as a conflict copy instead of staying behind unseen.
-            const bool remoteIsPushed = pushed != pushedKeys.constEnd() && remoteKey == *pushed &&
+            const bool remoteIsPushed = pushed != context.pushedKeys.constEnd() && remoteKey == *pushed &&
                                         !(readOnly && SyncPlanner::isLocallyChanged(*note));
             if (remoteKey == NotesHTML::plainKey(note->text()) || remoteIsPushed) {
                 // The same content under other markup (often the service's rendering of our own text).
                 note->appleModified = mod;
                 note->readOnly = readOnly;
+                // A read-only note never sends its text: a change of markup alone is settled here,
+                // or it would wait to be sent for good.
+                if (readOnly && remoteKey == NotesHTML::plainKey(note->text()))
+                    note->syncHash = Note::syncHashOf(note->text());
             } else if (!SyncPlanner::isLocallyChanged(*note) ||
                        Note::syncHashOf(markdown) == Note::syncHashOf(note->text())) {
                 pull(*note, markdown, mod, date);
                 note->readOnly = readOnly;
             } else if (!readOnly && note->modified > date) {
                 // Both changed and Kelp's edit is newer: keep it (it goes out next run) and save theirs.
-                applied.added.push_back(conflictCopy(markdown, u"Apple Notes", now));
+                applied.added.push_back(conflictCopy(markdown, u"Apple Notes", context.now));
                 note->appleModified = mod;
                 note->readOnly = readOnly;
             } else {
                 // Both changed and theirs is as new or newer, or the note is read-only: theirs wins.
-                applied.added.push_back(conflictCopy(note->text(), u"Kelp", now));
+                applied.added.push_back(conflictCopy(note->text(), u"Kelp", context.now));
                 pull(*note, markdown, mod, date);
                 note->readOnly = readOnly;
             }

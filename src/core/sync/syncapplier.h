@@ -2,8 +2,10 @@
 
 #include "applenotes.h"
 #include "model/note.h"
+#include "storage/syncstate.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -16,8 +18,28 @@ struct AppliedResults {
     QStringList changed;
     // Imported notes and conflict copies, in the order made; not yet in the note list.
     std::vector<Note> added;
-    // Service identifiers to remember as known.
-    QStringList known;
+    // Known identifiers, settled creates, orphans to delete, locks seen, deletions counted.
+    SyncStateChange stateChange;
+    // Service identifier to the time the service gave one of Kelp's own writes in this batch.
+    QHash<QString, double> ownWrites;
+    // Service identifiers whose text was read in this batch: their time is no longer Kelp's own.
+    QStringList fetched;
+    // Service identifiers of linked notes whose update failed: looked at again next run.
+    QStringList failedUpdates;
+    // Deletions of trashed notes given up after failing too often.
+    QStringList gaveUpDeletes;
+};
+
+// What the results are applied against besides the notes.
+struct ApplyContext {
+    // Note id to the sync hash of the text this batch sent for it.
+    const QHash<QString, QString>& pendingHashes;
+    // Note id to the plain key of every text ever sent.
+    const QHash<QString, QString>& pushedKeys;
+    // The new service notes this batch fetched: the only ones that may be imported.
+    const QSet<QString>& newFetches;
+    const SyncState& state;
+    Timestamp now;
 };
 
 // The last phase of a run as a plain function over the notes and the result records: links created
@@ -25,11 +47,9 @@ struct AppliedResults {
 // markup differs, importing new notes, or keeping both versions when both sides changed.
 namespace SyncApplier {
 
-// Applies the results in order; results whose `ok` is not true are skipped. `pendingHashes` are the
-// sync hashes of the texts the batch sent, `pushedKeys` the plain keys of every text ever sent.
-AppliedResults apply(std::vector<Note>& notes, const AppleNotes::Results& results,
-                     const QHash<QString, QString>& pendingHashes, const QHash<QString, QString>& pushedKeys,
-                     Timestamp now);
+// Applies the results in order. A failed operation changes nothing but its bookkeeping: a refused
+// create is sent afresh next run, a refused update is looked at again, a refused delete is counted.
+AppliedResults apply(std::vector<Note>& notes, const AppleNotes::Results& results, const ApplyContext& context);
 
 // Takes the service's text into the note: text and derived fields (and `modified` = `date`) only when
 // the text differs; the sync hash and the service's time always.

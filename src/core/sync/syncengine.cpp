@@ -1,8 +1,6 @@
 #include "syncengine.h"
 
-#include "store/notestore.h"
-#include "store/preferences.h"
-#include "store/preferencesfile.h"
+#include "store/notesyncaccess.h"
 #include "syncapplier.h"
 #include "syncplanner.h"
 
@@ -11,7 +9,11 @@
 
 namespace kelp {
 
-SyncEngine::SyncEngine(NoteStore& store, SyncTransport transport, QObject* parent)
+QString unsavedRunMessage() {
+    return QStringLiteral("Kelp can't save what this sync brought in. It will try again.");
+}
+
+SyncEngine::SyncEngine(NoteSyncAccess& store, SyncTransport transport, QObject* parent)
     : QObject(parent), m_store(store), m_transport(std::move(transport)) {}
 
 void SyncEngine::call(const QJsonArray& ops, std::function<void(AppleNotes::Reply)> done) {
@@ -22,92 +24,117 @@ void SyncEngine::call(const QJsonArray& ops, std::function<void(AppleNotes::Repl
                 });
 }
 
+bool SyncEngine::commit(const QStringList& changed, std::vector<Note> added, const SyncStateChange& change) {
+    if (changed.isEmpty() && added.empty() && change.isEmpty())
+        return true;
+    return m_store.commitSync(changed, std::move(added), change);
+}
+
 void SyncEngine::runSync(Callbacks callbacks) {
     if (!m_store.hasStorage()) {
         // Nothing could be saved: importing, linking or taking the baseline now would be undone or
         // repeated at the next launch.
         QMetaObject::invokeMethod(
-            this,
-            [this, callbacks] {
-                callbacks.finished({m_store.storageError(), false});
-            },
-            Qt::QueuedConnection);
+            this, [this, callbacks] { callbacks.finished(Outcome::failure(m_store.storageError())); }, Qt::QueuedConnection);
         return;
     }
-    // Taken whole before anything can fail; a run that does not get them out puts them back.
-    const QStringList taken = m_store.takeAppleDeletes();
-    call(SyncPlanner::listingBatch(taken),
-         [this, taken, callbacks](AppleNotes::Reply reply) { listed(taken, reply, callbacks); });
+    // The queue stays as it is until the service confirms each deletion.
+    const QStringList deletes = m_store.syncState().deleteQueue;
+    call(SyncPlanner::listingBatch(deletes),
+         [this, deletes, callbacks](AppleNotes::Reply reply) { listed(deletes, reply, callbacks); });
 }
 
-void SyncEngine::listed(const QStringList& takenDeletes, const AppleNotes::Reply& reply,
-                        Callbacks callbacks) {
+void SyncEngine::listed(const QStringList& sentDeletes, const AppleNotes::Reply& reply, Callbacks callbacks) {
     const auto* results = std::get_if<AppleNotes::Results>(&reply);
     if (!results) {
-        m_store.queueAppleDeletes(takenDeletes, true);
-        callbacks.finished({AppleNotes::failureMessage(reply), false});
+        callbacks.finished(Outcome::failure(AppleNotes::failureMessage(reply)));
         return;
     }
-    // A deletion with no answer never ran (the script stopped early); one that failed inside the script
-    // is left alone: its note stays in the service, known, and is not imported again.
-    QSet<QString> answered;
-    for (const QJsonObject& result : *results) {
-        if (result.value(QStringLiteral("op")).toString() == QStringLiteral("delete"))
-            answered.insert(result.value(QStringLiteral("id")).toString());
-    }
-    QStringList unanswered;
-    for (const QString& id : takenDeletes) {
-        if (!answered.contains(id))
-            unanswered.append(id);
-    }
-    m_store.queueAppleDeletes(unanswered, true);
-
     const std::optional<RemoteListing> remote = SyncPlanner::listing(*results);
     if (!remote) {
-        callbacks.finished({SyncPlanner::listResult(*results).message, false});
+        callbacks.finished(Outcome::failure(SyncPlanner::listResult(*results).message));
         return;
     }
+    Outcome outcome;
+    SyncPlanner::QueueOutcome queue = SyncPlanner::settleDeletes(sentDeletes, *results, *remote, m_store.syncState());
+    outcome.gaveUpDeletes = int(queue.gaveUp.size());
+    SyncStateChange change = std::move(queue.change);
     // The first run takes notice of everything already in the service and never imports it.
-    PreferencesFile& preferences = m_store.preferences();
-    const QString baselineKey = Preferences::Key::appleNotesBaselineDone.toString();
-    if (!preferences.boolValue(baselineKey).value_or(false)) {
-        m_store.addKnownAppleIDs(remote->order());
-        preferences.setValue(baselineKey, true);
+    if (!m_store.syncState().isBaselineDone()) {
+        change.known += remote->order();
+        change.baselineDone = true;
+    }
+    if (!change.isEmpty() && !commit({}, {}, change)) {
+        callbacks.finished(Outcome::failure(unsavedRunMessage()));
+        return;
     }
 
-    WorkBatch batch = SyncPlanner::plan(m_store.notesForSync(), *remote, m_store.knownAppleIDs(),
-                                        m_pushedKeys, m_store.clock().now(), &m_hashes);
-    m_store.commitSyncChanges(batch.changed, {});
+    const PlanContext context{*remote, m_store.syncState(), m_ownWrites, m_store.now()};
+    WorkBatch batch = SyncPlanner::plan(m_store.notesForSync(), context, m_pushedKeys, &m_hashes);
+    for (const QString& id : std::as_const(m_recheck)) {
+        // A refused update is looked at once more: the note may be locked now.
+        if (remote->position(id) >= 0 && !batch.ops.contains(QJsonObject{{QStringLiteral("op"), QStringLiteral("get")},
+                                                                        {QStringLiteral("id"), id}}))
+            batch.ops.append(QJsonObject{{QStringLiteral("op"), QStringLiteral("get")}, {QStringLiteral("id"), id}});
+    }
+    m_recheck.clear();
+    outcome.heldMissing = batch.heldMissing;
+    outcome.moreToFetch = batch.newRemoteCount > SyncPlanner::kMaxFetches ||
+                          (batch.heldCreates > 0 && batch.newRemoteCount > 0);
+    // The creates about to go out are on disk before they leave.
+    if (!commit(batch.changed, {}, batch.stateChange)) {
+        callbacks.finished(Outcome::failure(unsavedRunMessage()));
+        return;
+    }
     if (batch.isEmpty()) {
-        callbacks.finished({std::nullopt, false});
+        callbacks.finished(outcome);
         return;
     }
     if (callbacks.sendingWork)
         callbacks.sendingWork();
     const QJsonArray ops = batch.ops;
-    call(ops, [this, batch = std::move(batch), callbacks](AppleNotes::Reply workReply) {
-        worked(batch, workReply, callbacks);
+    call(ops, [this, batch = std::move(batch), outcome, callbacks](AppleNotes::Reply workReply) {
+        worked(batch, outcome, workReply, callbacks);
     });
 }
 
-void SyncEngine::worked(const WorkBatch& batch, const AppleNotes::Reply& reply, Callbacks callbacks) {
+void SyncEngine::worked(const WorkBatch& batch, Outcome outcome, const AppleNotes::Reply& reply,
+                        Callbacks callbacks) {
     const auto* results = std::get_if<AppleNotes::Results>(&reply);
     if (!results) {
-        // The notes trashed in Kelp are already unlinked; their deletions go out with the next run.
-        m_store.queueAppleDeletes(batch.remoteDeletes, false);
-        callbacks.finished({AppleNotes::failureMessage(reply), false});
+        // Nothing is known of what the service did: links stay, deletions stay queued, and the creates
+        // stay remembered so the next run can recognise them.
+        outcome.error = AppleNotes::failureMessage(reply);
+        callbacks.finished(outcome);
         return;
     }
-    AppliedResults applied = SyncApplier::apply(m_store.notesForSync(), *results, batch.pendingHashes,
-                                                m_pushedKeys, m_store.clock().now());
-    m_store.addKnownAppleIDs(applied.known);
-    m_store.commitSyncChanges(applied.changed, std::move(applied.added));
-    if (!m_store.selectedNoteID()) {
-        const std::vector<qsizetype> visible = m_store.visibleIndexes();
-        if (!visible.empty())
-            m_store.setSelectedNoteID(m_store.notes()[std::size_t(visible.front())].id);
+    const ApplyContext context{batch.pendingHashes, m_pushedKeys, batch.newFetches, m_store.syncState(),
+                               m_store.now()};
+    AppliedResults applied = SyncApplier::apply(m_store.notesForSync(), *results, context);
+    for (const QString& id : std::as_const(applied.fetched))
+        m_ownWrites.remove(id);
+    for (auto it = applied.ownWrites.cbegin(); it != applied.ownWrites.cend(); ++it)
+        m_ownWrites.insert(it.key(), *it);
+    for (const QString& id : std::as_const(applied.failedUpdates))
+        m_recheck.insert(id);
+    // Creates held back for matching that found no service copy never happened: they go out next run.
+    if (batch.heldCreates > 0 && batch.newRemoteCount <= SyncPlanner::kMaxFetches) {
+        QSet<QString> settled(applied.stateChange.createsEnded.cbegin(), applied.stateChange.createsEnded.cend());
+        for (auto it = m_store.syncState().pendingCreates.cbegin(); it != m_store.syncState().pendingCreates.cend();
+             ++it) {
+            if (!settled.contains(it.key()) && !batch.stateChange.createsSent.contains(it.key()))
+                applied.stateChange.createsEnded.append(it.key());
+        }
+        outcome.moreToFetch = true;
     }
-    callbacks.finished({std::nullopt, batch.newRemoteCount > SyncPlanner::kMaxFetches});
+    outcome.gaveUpDeletes += int(applied.gaveUpDeletes.size());
+    if (!commit(applied.changed, std::move(applied.added), applied.stateChange)) {
+        outcome.error = unsavedRunMessage();
+        callbacks.finished(outcome);
+        return;
+    }
+    m_store.selectFirstIfNone();
+    callbacks.finished(outcome);
 }
 
 } // namespace kelp

@@ -2,6 +2,7 @@
 
 #include "applenotes.h"
 #include "model/note.h"
+#include "storage/syncstate.h"
 #include "synchashcache.h"
 
 #include <QHash>
@@ -40,12 +41,28 @@ struct WorkBatch {
     QHash<QString, QString> pendingHashes;
     // Notes unlinked or moved to the trash while planning; they need saving.
     QStringList changed;
-    // Identifiers deleted by this batch (linked notes trashed in Kelp), for when it never goes out.
-    QStringList remoteDeletes;
+    // The creates going out, remembered before the batch leaves so that a lost answer cannot make
+    // them twice.
+    SyncStateChange stateChange;
+    // Service identifiers of the new notes fetched by this batch (only these may be imported).
+    QSet<QString> newFetches;
     // Every new remote identifier, fetched now or left for a later run.
     qsizetype newRemoteCount = 0;
+    // Linked notes the listing no longer holds, kept linked because too many went missing at once.
+    QStringList heldMissing;
+    // Notes whose create is held back until the new service notes have been matched against it.
+    qsizetype heldCreates = 0;
 
     bool isEmpty() const { return ops.isEmpty(); }
+};
+
+// What a plan is made from besides the notes.
+struct PlanContext {
+    const RemoteListing& remote;
+    const SyncState& state;
+    // Service identifier to the modification time the service gave Kelp's own last write of it.
+    const QHash<QString, double>& ownWrites;
+    Timestamp now;
 };
 
 // The first two phases of a run as plain functions over the notes and the result records: reading the
@@ -54,6 +71,8 @@ namespace SyncPlanner {
 
 // New notes fetched per run at most; the rest wait for the follow-up run.
 inline constexpr qsizetype kMaxFetches = 50;
+// A deletion the service keeps refusing is given up after this many tries.
+inline constexpr int kMaxDeleteFailures = 5;
 
 // Queued deletions first, then the listing.
 QJsonArray listingBatch(const QStringList& deletes);
@@ -62,20 +81,33 @@ std::optional<RemoteListing> listing(const AppleNotes::Results& results);
 // The failure for a run whose listing is missing: the last result's error, or a plain statement.
 ScriptError listResult(const AppleNotes::Results& results);
 
+// How many linked notes may go missing from one listing before the run stops trusting it: up to 10,
+// or up to a quarter of the linked notes, whichever is larger.
+qsizetype missingLimit(qsizetype linkedCount);
+
+// What the listing batch's deletions came to: queue entries confirmed (answered ok, or no longer
+// listed) leave the queue; failures are counted, and given up after kMaxDeleteFailures.
+struct QueueOutcome {
+    SyncStateChange change;
+    QStringList gaveUp;
+};
+QueueOutcome settleDeletes(const QStringList& sent, const AppleNotes::Results& results, const RemoteListing& remote,
+                           const SyncState& state);
+
 // Builds the work batch: per-note operations in note order, then fetches of up to kMaxFetches new
 // remote notes, then creations. Unlinks (and trashes) notes in place as it decides, and records the
 // plain key of every text it sends in `pushedKeys`.
 // `hashes`, when given, remembers the sync hashes of unchanged texts from one run to the next.
-WorkBatch plan(std::vector<Note>& notes, const RemoteListing& remote, const QSet<QString>& known,
-               QHash<QString, QString>& pushedKeys, Timestamp now, SyncHashCache* hashes = nullptr);
+WorkBatch plan(std::vector<Note>& notes, const PlanContext& context, QHash<QString, QString>& pushedKeys,
+               SyncHashCache* hashes = nullptr);
 
 // Whether the note's text differs from the one last agreed with the service.
 bool isLocallyChanged(const Note& note);
 bool isLocallyChanged(const Note& note, const QString& currentHash);
-// Whether the listed time is more than a millisecond past the time last seen.
-inline bool isRemotelyChanged(const Note& note, double listedTime) {
-    return note.appleModified + 1 < listedTime;
-}
+// Whether the listed time says the service's copy changed since Kelp last saw it: any other time
+// counts, except the one the service gave Kelp's own last write (within a millisecond, as services
+// may round the time they report right after a write).
+bool isRemotelyChanged(const Note& note, double listedTime, const QHash<QString, double>& ownWrites);
 
 } // namespace SyncPlanner
 } // namespace kelp

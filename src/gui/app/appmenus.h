@@ -34,6 +34,8 @@ public:
         std::function<void()> openSettings;
         std::function<void()> closeWindow;
         std::function<void()> quit;
+        // A sync run now, asked for by a person.
+        std::function<void()> syncNow;
         // Shows a note in the notes service by its identifier there.
         std::function<void(const QString& appleID)> showInNotesService;
     };

@@ -6,6 +6,7 @@
 #include "platform/qtplatformservices.h"
 #include "settings/settingswindow.h"
 #include "sync/applenotes.h"
+#include "sync/synccontroller.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +42,8 @@ KelpApplication::~KelpApplication() {
     // The windows read the store: they go first.
     m_settingsWindow.reset();
     m_mainWindow.reset();
+    // Sync before the store it works on: it stops a runner that is still out.
+    m_sync.reset();
     m_store.reset();
 }
 
@@ -77,7 +80,8 @@ bool KelpApplication::start() {
     Q_UNUSED(exitHandlerRegistered);
     running = this;
 
-    m_mainWindow = std::make_unique<MainWindow>(*m_store, *m_platform);
+    m_sync = std::make_unique<SyncController>(*m_store);
+    m_mainWindow = std::make_unique<MainWindow>(*m_store, *m_sync, *m_platform);
     m_platform->setDialogParent(m_mainWindow.get());
     m_menus = new AppMenus(*m_store,
                            {.focusedEditor = [this] { return m_mainWindow->focusedEditor(); },
@@ -85,6 +89,7 @@ bool KelpApplication::start() {
                             .openSettings = [this] { openSettings(); },
                             .closeWindow = [this] { m_mainWindow->close(); },
                             .quit = [] { QCoreApplication::quit(); },
+                            .syncNow = [this] { m_sync->syncNow(true); },
                             .showInNotesService = [](const QString& id) { AppleNotes::show(id); }},
                            m_mainWindow->menuBar());
 
@@ -110,7 +115,7 @@ void KelpApplication::openSettings() {
     if (!m_store)
         return;
     if (!m_settingsWindow)
-        m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, &KelpApplication::openNotesService);
+        m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, *m_sync, &KelpApplication::openNotesService);
     m_settingsWindow->present();
 }
 

@@ -14,6 +14,7 @@ class AppMenus;
 class MainWindow;
 class QtPlatformServices;
 class SettingsWindow;
+class SyncController;
 
 // The application: the one store, the main window with its menu bar, and the Settings window. It
 // opens the store, applies the chosen app icon, keeps running when the window is closed (another
@@ -42,6 +43,7 @@ public:
     void flush();
 
     NoteStore* store() const { return m_store.get(); }
+    SyncController* sync() const { return m_sync.get(); }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     // Nullptr until Settings is first opened.
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
@@ -57,6 +59,7 @@ private:
     FailureReport m_failureReport = &KelpApplication::reportFailure;
     QtPlatformServices* m_platform = nullptr;
     std::unique_ptr<NoteStore> m_store;
+    std::unique_ptr<SyncController> m_sync;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     AppMenus* m_menus = nullptr;

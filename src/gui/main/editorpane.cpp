@@ -135,7 +135,7 @@ void EditorPane::refresh() {
     m_info->show();
     m_more->show();
 
-    const std::optional<Banner> banner = Banner::forNote(*note);
+    const std::optional<Banner> banner = Banner::forNote(*note, m_store.isLockedInService(*note));
     if (banner)
         m_banner->setBanner(*banner);
     m_banner->setVisible(banner.has_value());

@@ -21,7 +21,7 @@
 
 namespace kelp {
 
-MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* parent)
+MainWindow::MainWindow(NoteStore& store, SyncController& sync, PlatformServices& platform, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_platform(platform) {
     setWindowTitle(QStringLiteral("Kelp"));
     setMinimumSize(900, 560);
@@ -30,7 +30,7 @@ MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* pa
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
-    m_sidebar = new SidebarView(store, m_splitter);
+    m_sidebar = new SidebarView(store, sync, m_splitter);
     m_noteList = new NoteListView(store, m_splitter);
     m_editorPane = new EditorPane(store, m_splitter);
     m_sidebar->setMinimumWidth(190);

@@ -13,6 +13,7 @@ class KelpTextView;
 class MarkdownEditor;
 class NoteListView;
 class NoteStore;
+class SyncController;
 class PlatformServices;
 class SidebarView;
 struct ExportReport;
@@ -23,7 +24,7 @@ struct ExportReport;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(NoteStore& store, PlatformServices& platform, QWidget* parent = nullptr);
+    MainWindow(NoteStore& store, SyncController& sync, PlatformServices& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The editor that has keyboard focus, for the Format menu; nullptr when none has.

@@ -14,9 +14,9 @@
 
 namespace kelp {
 
-SidebarView::SidebarView(NoteStore& store, QWidget* parent)
+SidebarView::SidebarView(NoteStore& store, SyncController& sync, QWidget* parent)
     : QWidget(parent), m_store(store), m_model(new SidebarModel(store, this)), m_tree(new SidebarTree(this)),
-      m_syncBar(new SyncBar(store, this)) {
+      m_syncBar(new SyncBar(sync, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 0);
     layout->setSpacing(0);

@@ -14,6 +14,7 @@ class QMessageBox;
 namespace kelp {
 
 class NoteStore;
+class SyncController;
 class SidebarModel;
 class SidebarTree;
 class SyncBar;
@@ -23,7 +24,7 @@ class SyncBar;
 class SidebarView : public QWidget {
     Q_OBJECT
 public:
-    explicit SidebarView(NoteStore& store, QWidget* parent = nullptr);
+    SidebarView(NoteStore& store, SyncController& sync, QWidget* parent = nullptr);
     ~SidebarView() override;
 
     SidebarTree* tree() const { return m_tree; }

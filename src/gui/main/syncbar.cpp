@@ -3,7 +3,7 @@
 #include "elidedlabel.h"
 #include "icons/symbols.h"
 #include "spinner.h"
-#include "store/notestore.h"
+#include "sync/synccontroller.h"
 #include "viewfonts.h"
 
 #include <QEvent>
@@ -20,8 +20,8 @@ constexpr int kSymbolSize = 16;
 const QColor kWarningOrange(0xF0, 0x8A, 0x24);
 } // namespace
 
-SyncBar::SyncBar(NoteStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_symbol(new QLabel(this)), m_spinner(new Spinner(this)),
+SyncBar::SyncBar(SyncController& sync, QWidget* parent)
+    : QWidget(parent), m_sync(sync), m_symbol(new QLabel(this)), m_spinner(new Spinner(this)),
       m_text(new ElidedLabel(this)), m_button(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
@@ -38,16 +38,16 @@ SyncBar::SyncBar(NoteStore& store, QWidget* parent)
     m_button->setToolTip(
         SyncBarState::buttonToolTip(QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)));
     m_button->setFocusPolicy(Qt::NoFocus);
-    connect(m_button, &QToolButton::clicked, this, [this] { m_store.syncNow(true); });
+    connect(m_button, &QToolButton::clicked, this, [this] { m_sync.syncNow(true); });
 
-    connect(&store, &NoteStore::syncStatusChanged, this, &SyncBar::refresh);
-    connect(&store, &NoteStore::lastSyncChanged, this, &SyncBar::refresh);
+    connect(&sync, &SyncController::statusChanged, this, &SyncBar::refresh);
+    connect(&sync, &SyncController::lastSyncChanged, this, &SyncBar::refresh);
     updateColours();
     refresh();
 }
 
 void SyncBar::refresh() {
-    m_state = SyncBarState::of(m_store.syncStatus(), m_store.lastSync());
+    m_state = SyncBarState::of(m_sync.status(), m_sync.lastSync());
     m_text->setText(m_state.text);
     m_spinner->setVisible(m_state.spinner);
     m_symbol->setVisible(!m_state.spinner);

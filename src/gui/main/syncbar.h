@@ -10,15 +10,15 @@ class QToolButton;
 namespace kelp {
 
 class ElidedLabel;
-class NoteStore;
+class SyncController;
 class Spinner;
 
 // The strip at the bottom of the sidebar: the sync status as a symbol (a spinner while syncing) and a
-// sentence, and a button that syncs at once. It follows the store's status and last sync time.
+// sentence, and a button that syncs at once. It follows the sync status and last sync time.
 class SyncBar : public QWidget {
     Q_OBJECT
 public:
-    explicit SyncBar(NoteStore& store, QWidget* parent = nullptr);
+    explicit SyncBar(SyncController& sync, QWidget* parent = nullptr);
 
     const SyncBarState& state() const { return m_state; }
     ElidedLabel* textLabel() const { return m_text; }
@@ -34,7 +34,7 @@ private:
     void refresh();
     void updateColours();
 
-    NoteStore& m_store;
+    SyncController& m_sync;
     SyncBarState m_state;
     QLabel* m_symbol;
     Spinner* m_spinner;

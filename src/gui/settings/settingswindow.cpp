@@ -30,10 +30,11 @@ const QStringList& tabSymbols() {
 
 } // namespace
 
-SettingsWindow::SettingsWindow(NoteStore& store, std::function<void()> openNotesService, QWidget* parent)
+SettingsWindow::SettingsWindow(NoteStore& store, SyncController& sync, std::function<void()> openNotesService,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window), m_tabs(new QTabWidget(this)), m_general(new GeneralSettings(store)),
       m_typography(new TypographySettings(store)), m_themes(new ThemeSettings(store)),
-      m_icons(new IconSettings(store)), m_sync(new SyncSettings(store, std::move(openNotesService))) {
+      m_icons(new IconSettings(store)), m_sync(new SyncSettings(store, sync, std::move(openNotesService))) {
     setWindowTitle(QStringLiteral("Settings"));
     setFixedSize(kWidth, kHeight);
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@ namespace kelp {
 class GeneralSettings;
 class IconSettings;
 class NoteStore;
+class SyncController;
 class SyncSettings;
 class ThemeSettings;
 class TypographySettings;
@@ -24,7 +25,8 @@ public:
     static constexpr int kHeight = 560;
 
     // `openNotesService` is what "Open Apple Notes" does.
-    SettingsWindow(NoteStore& store, std::function<void()> openNotesService, QWidget* parent = nullptr);
+    SettingsWindow(NoteStore& store, SyncController& sync, std::function<void()> openNotesService,
+                   QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
     GeneralSettings* general() const { return m_general; }

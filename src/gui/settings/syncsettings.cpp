@@ -3,6 +3,7 @@
 #include "freebadge.h"
 #include "settingslook.h"
 #include "store/notestore.h"
+#include "sync/synccontroller.h"
 #include "toggleswitch.h"
 
 #include <QComboBox>
@@ -24,11 +25,11 @@ const QColor kErrorOrange(255, 149, 0);
 
 QString howItWorks() {
     return QStringLiteral(
-        "New notes you add in Kelp or Apple Notes show up in the other app within a few seconds, and edits "
-        "and deletes go both ways. Your notes sync to your other devices through Apple Notes and iCloud. "
-        "Notes that were already in Apple Notes before you turned sync on are left alone. Notes with images "
-        "or attachments are read-only here, and locked notes are skipped. Pins and the archive stay in "
-        "Kelp.");
+        "New notes you add in Kelp or in the notes service show up on the other side within a few seconds, "
+        "and edits and deletes go both ways. Notes that were already in the notes service before you turned "
+        "sync on are left alone. Notes with images or attachments are read-only here, and so are notes "
+        "locked with a password there. If the service suddenly stops listing many notes, Kelp keeps them "
+        "and asks you what to do. Pins and the archive stay in Kelp.");
 }
 
 // An abbreviated date with the time to the second, as the user's locale writes them.
@@ -59,8 +60,10 @@ QString SyncSettings::lastSyncText(std::optional<double> lastSync) {
     return lastSync ? dateAndTime(*lastSync) : QStringLiteral("Never");
 }
 
-SyncSettings::SyncSettings(NoteStore& store, std::function<void()> openNotesService, QWidget* parent)
-    : SettingsForm(parent), m_store(store), m_openNotesService(std::move(openNotesService)) {
+SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function<void()> openNotesService,
+                           QWidget* parent)
+    : SettingsForm(parent), m_store(store), m_syncController(sync),
+      m_openNotesService(std::move(openNotesService)) {
     FormSection* main = addSection();
     m_sync = new ToggleSwitch;
     m_sync->setAccessibleName(QStringLiteral("Sync with Apple Notes"));
@@ -95,6 +98,21 @@ SyncSettings::SyncSettings(NoteStore& store, std::function<void()> openNotesServ
     errorPalette.setColor(QPalette::WindowText, kErrorOrange);
     m_error->setPalette(errorPalette);
     actionColumn->addWidget(m_error);
+    // Shown only while a person has to decide about notes the service no longer lists.
+    m_missingActions = new QWidget(actions);
+    auto* missingRow = new QHBoxLayout(m_missingActions);
+    missingRow->setContentsMargins(0, 0, 0, 0);
+    m_trashMissing = new QPushButton(QStringLiteral("Move Them to the Trash"), m_missingActions);
+    m_trashMissing->setObjectName(QStringLiteral("trashMissingNotes"));
+    m_trashMissing->setToolTip(QStringLiteral("The notes go to Kelp's Trash, as if they had been deleted in the "
+                                              "notes service."));
+    m_resendMissing = new QPushButton(QStringLiteral("Keep Them and Send Again"), m_missingActions);
+    m_resendMissing->setObjectName(QStringLiteral("resendMissingNotes"));
+    m_resendMissing->setToolTip(QStringLiteral("The notes stay in Kelp and are added to the notes service anew."));
+    missingRow->addWidget(m_trashMissing);
+    missingRow->addWidget(m_resendMissing);
+    missingRow->addStretch(1);
+    actionColumn->addWidget(m_missingActions);
     auto* buttonRow = new QHBoxLayout;
     m_syncNow = new QPushButton(QStringLiteral("Sync Now"), actions);
     m_openService = new QPushButton(QStringLiteral("Open Apple Notes"), actions);
@@ -113,14 +131,18 @@ SyncSettings::SyncSettings(NoteStore& store, std::function<void()> openNotesServ
     connect(m_sync, &ToggleSwitch::toggled, &m_store, &NoteStore::setSyncEnabled);
     connect(m_interval, &QComboBox::activated, this,
             [this](int index) { m_store.setSyncInterval(m_interval->itemData(index).toDouble()); });
-    connect(m_syncNow, &QPushButton::clicked, &m_store, [this] { m_store.syncNow(true); });
+    connect(m_syncNow, &QPushButton::clicked, this, [this] { m_syncController.syncNow(true); });
+    connect(m_trashMissing, &QPushButton::clicked, this, [this] { m_syncController.trashMissingNotes(); });
+    connect(m_resendMissing, &QPushButton::clicked, this, [this] { m_syncController.resendMissingNotes(); });
     connect(m_openService, &QPushButton::clicked, this, [this] {
         if (m_openNotesService)
             m_openNotesService();
     });
-    for (auto signal : {&NoteStore::syncEnabledChanged, &NoteStore::syncIntervalChanged,
-                        &NoteStore::syncStatusChanged, &NoteStore::lastSyncChanged})
+    for (auto signal : {&NoteStore::syncEnabledChanged, &NoteStore::syncIntervalChanged})
         connect(&m_store, signal, this, &SyncSettings::refresh);
+    for (auto signal : {&SyncController::statusChanged, &SyncController::lastSyncChanged,
+                        &SyncController::missingNotesChanged})
+        connect(&m_syncController, signal, this, &SyncSettings::refresh);
     refresh();
 }
 
@@ -132,10 +154,11 @@ void SyncSettings::refresh() {
         m_interval->setCurrentIndex(m_interval->findData(m_store.syncInterval()));
     }
     m_interval->setEnabled(m_store.syncEnabled());
-    m_lastSync->setText(lastSyncText(m_store.lastSync()));
-    const SyncStatus& status = m_store.syncStatus();
+    m_lastSync->setText(lastSyncText(m_syncController.lastSync()));
+    const SyncStatus& status = m_syncController.status();
     m_error->setText(status.message());
     m_error->setVisible(status.kind() == SyncStatus::Kind::error);
+    m_missingActions->setVisible(!m_syncController.missingNotes().isEmpty());
 }
 
 } // namespace kelp

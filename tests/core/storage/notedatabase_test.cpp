@@ -102,7 +102,7 @@ TEST(NoteDatabase, LoadingToleratesNullsAndSkipsRowsWithoutAnID) {
     EXPECT_TRUE(loaded[0].text().isEmpty());
     EXPECT_FALSE(loaded[0].pinned);
     EXPECT_FALSE(loaded[0].appleID.has_value());
-    EXPECT_EQ(f.database->loadKnownAppleIDs(), (QSet<QString>{QStringLiteral("k1"), QStringLiteral("k2")}));
+    EXPECT_EQ(f.database->loadSyncState().known, (QSet<QString>{QStringLiteral("k1"), QStringLiteral("k2")}));
 }
 
 // Rows are read on one thread and turned into notes on the others, batch by batch: the notes must

@@ -144,7 +144,7 @@ TEST(NoteStoreOperations, DeletingQueuesTheLinkedIdentifierOnce) {
 
     f.store->emptyTrash();
     EXPECT_TRUE(f.store->notes().empty());
-    EXPECT_EQ(f.store->appleDeletes(), QStringList{QStringLiteral("x-note://A")});
+    EXPECT_EQ(f.store->syncState().deleteQueue, QStringList{QStringLiteral("x-note://A")});
     ASSERT_EQ(scheduled.count(), 1);
     EXPECT_EQ(scheduled.first().first().toDouble(), 0.5);
 
@@ -156,7 +156,7 @@ TEST(NoteStoreOperations, DeletingAnUnlinkedNoteSchedulesNoSync) {
     StoreFixture f(kThree, /*syncEnabled=*/true);
     f.store->deletePermanently(QStringLiteral("B"));
     EXPECT_FALSE(f.store->hasPendingSyncRequest());
-    EXPECT_TRUE(f.store->appleDeletes().isEmpty());
+    EXPECT_TRUE(f.store->syncState().deleteQueue.isEmpty());
     EXPECT_EQ(f.visibleIDs(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
 }
 

@@ -2,6 +2,7 @@
 // markup, conflicts, read-only and locked notes, imports.
 #include "noteshtml/noteshtml.h"
 #include "sync/syncapplier.h"
+#include "sync/syncplanner.h"
 #include "sync/syncstatus.h"
 
 #include <QJsonDocument>
@@ -46,28 +47,49 @@ Note linkedNote(const char* text, const char* syncedText, Timestamp modified, do
     return note;
 }
 
+// Applies as a run would: every fetched identifier no note links to counts as a new service note.
+AppliedResults applyAll(std::vector<Note>& notes, const AppleNotes::Results& results,
+                        const QHash<QString, QString>& pending = {}, const QHash<QString, QString>& pushed = {},
+                        const SyncState& state = {}) {
+    QSet<QString> newFetches;
+    for (const QJsonObject& result : results) {
+        const QString id = result.value(QStringLiteral("id")).toString();
+        if (result.value(QStringLiteral("op")) == QStringLiteral("get") &&
+            std::none_of(notes.begin(), notes.end(), [&](const Note& n) { return n.appleID == id; }))
+            newFetches.insert(id);
+    }
+    return SyncApplier::apply(notes, results, {pending, pushed, newFetches, state, kNow});
+}
+
 AppliedResults applyOne(std::vector<Note>& notes, const QJsonObject& result,
                         const QHash<QString, QString>& pushed = {},
                         const QHash<QString, QString>& pending = {}) {
-    return SyncApplier::apply(notes, {result}, pending, pushed, kNow);
+    return applyAll(notes, {result}, pending, pushed);
+}
+
+QJsonObject json(const char* text) {
+    return QJsonDocument::fromJson(text).object();
 }
 
 TEST(SyncApplier, ACreatedNoteIsLinkedWithThePendingHashAndItsIdentifierKnown) {
     std::vector<Note> notes{Note(QStringLiteral("L"), QStringLiteral("# New"), kNow, kNow)};
     const QHash<QString, QString> pending{{QStringLiteral("L"), QStringLiteral("h-sent")}};
-    const AppliedResults applied = SyncApplier::apply(
-        notes,
-        {QJsonDocument::fromJson(R"({"op":"create","ok":true,"local":"L","id":"A9","mod":1234})").object(),
-         QJsonDocument::fromJson(
-             R"({"op":"create","ok":true,"local":"deleted-meanwhile","id":"A10","mod":1})")
-             .object(),
-         QJsonDocument::fromJson(R"({"op":"create","ok":false,"local":"L","error":"Error: no"})").object()},
-        pending, {}, kNow);
+    const AppliedResults applied =
+        applyAll(notes,
+                 {json(R"({"op":"create","ok":true,"local":"L","id":"A9","mod":1234})"),
+                  json(R"({"op":"create","ok":true,"local":"deleted-meanwhile","id":"A10","mod":1})"),
+                  json(R"({"op":"create","ok":false,"local":"refused","error":"Error: no"})")},
+                 pending);
     EXPECT_EQ(notes[0].appleID, QStringLiteral("A9"));
     EXPECT_EQ(notes[0].appleModified, 1234);
     EXPECT_EQ(notes[0].syncHash, QStringLiteral("h-sent"));
-    EXPECT_EQ(applied.known, QStringList{QStringLiteral("A9")})
-        << "a note deleted meanwhile leaves its remote note unknown";
+    EXPECT_EQ(applied.ownWrites.value(QStringLiteral("A9")), 1234);
+    // The copy made for a note deleted meanwhile is deleted in the service and never imported.
+    EXPECT_EQ(applied.stateChange.known, (QStringList{QStringLiteral("A9"), QStringLiteral("A10")}));
+    EXPECT_EQ(applied.stateChange.queued, QStringList{QStringLiteral("A10")});
+    // Every answered create, refused or not, is no longer in flight.
+    EXPECT_EQ(applied.stateChange.createsEnded,
+              (QStringList{QStringLiteral("L"), QStringLiteral("deleted-meanwhile"), QStringLiteral("refused")}));
     EXPECT_EQ(applied.changed, QStringList{QStringLiteral("L")});
     EXPECT_TRUE(applied.added.empty());
 }
@@ -234,29 +256,106 @@ TEST(SyncApplier, ReadOnlyComesFromAttachmentsImagesAndObjects) {
     }
 }
 
-TEST(SyncApplier, LockedNotesAreNeverTouchedNorImported) {
-    std::vector<Note> notes{linkedNote("# Mine", "# Before", kNow + 10)};
-    const Note before = notes[0];
+TEST(SyncApplier, ALockedNoteBecomesReadOnlyAndAnUnsentEditIsKeptAsACopy) {
+    std::vector<Note> notes{linkedNote("# Mine", "# Before", kNow + 10),
+                            Note(QStringLiteral("m"), QStringLiteral("# Same"), kNow, kNow)};
+    notes[1].appleID = QStringLiteral("B");
+    notes[1].syncHash = Note::syncHashOf(notes[1].text());
     const AppliedResults applied =
-        SyncApplier::apply(notes,
-                           {get("A", QString(), ms(kNow), {{QStringLiteral("locked"), true}}),
-                            get("NEW", QString(), ms(kNow), {{QStringLiteral("locked"), true}})},
-                           {}, {}, kNow);
-    EXPECT_EQ(notes[0], before);
-    EXPECT_EQ(notes[0].readOnly, before.readOnly);
-    EXPECT_TRUE(applied.changed.isEmpty());
+        applyAll(notes, {get("A", QString(), ms(kNow), {{QStringLiteral("locked"), true}}),
+                         get("B", QString(), ms(kNow), {{QStringLiteral("locked"), true}}),
+                         get("NEW", QString(), ms(kNow), {{QStringLiteral("locked"), true}})});
+    for (const Note& note : notes) {
+        EXPECT_TRUE(note.readOnly);
+        EXPECT_EQ(note.syncState(), Note::SyncState::synced) << "nothing waits to be sent for good";
+        EXPECT_EQ(note.appleModified, ms(kNow));
+    }
+    EXPECT_EQ(notes[0].text(), QStringLiteral("# Mine"));
+    ASSERT_EQ(applied.added.size(), 1u) << "only the edited note needs a copy";
+    EXPECT_TRUE(applied.added[0].text().startsWith(QStringLiteral("# Mine\n\n> Conflict copy from Kelp, ")));
+    EXPECT_EQ(applied.stateChange.lockedAdded, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(applied.stateChange.known, QStringList{QStringLiteral("NEW")}) << "a locked new note is never imported";
+
+    // Unlocked again: the lock is forgotten and the note is read as any other.
+    SyncState state;
+    state.locked = {QStringLiteral("A"), QStringLiteral("B")};
+    const AppliedResults unlocked =
+        applyAll(notes, {get("A", html("# Theirs"), ms(kNow + 60))}, {}, {}, state);
+    EXPECT_EQ(unlocked.stateChange.lockedRemoved, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(notes[0].text(), QStringLiteral("# Theirs"));
+    EXPECT_FALSE(notes[0].readOnly);
+}
+
+TEST(SyncApplier, ALostCreateIsRecognisedByItsContentInsteadOfImported) {
+    std::vector<Note> notes{Note(QStringLiteral("L"), QStringLiteral("# Written once\nbody"), kNow, kNow)};
+    SyncState state;
+    state.pendingCreates.insert(QStringLiteral("L"), {QStringLiteral("h-sent"), NotesHTML::plainKey(u"# Written once\nbody")});
+    state.pendingCreates.insert(QStringLiteral("gone"), {QStringLiteral("h2"), NotesHTML::plainKey(u"# Deleted here")});
+    const AppliedResults applied = applyAll(notes,
+                                            {get("S1", html("# Written once\nbody"), ms(kNow)),
+                                             get("S2", html("# Deleted here"), ms(kNow)),
+                                             get("S3", html("# Someone else's"), ms(kNow))},
+                                            {}, {}, state);
+    EXPECT_EQ(notes[0].appleID, QStringLiteral("S1"));
+    EXPECT_EQ(notes[0].syncHash, QStringLiteral("h-sent"));
+    ASSERT_EQ(applied.added.size(), 1u);
+    EXPECT_EQ(applied.added[0].appleID, QStringLiteral("S3"));
+    EXPECT_EQ(applied.stateChange.createsEnded, (QStringList{QStringLiteral("L"), QStringLiteral("gone")}));
+    EXPECT_EQ(applied.stateChange.queued, QStringList{QStringLiteral("S2")}) << "a copy nobody owns is deleted";
+    EXPECT_EQ(applied.stateChange.known,
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")}));
+}
+
+TEST(SyncApplier, AFetchedNoteDeletedHereMeanwhileStaysDeleted) {
+    std::vector<Note> notes; // its linked note was deleted for good while the batch was out
+    const AppliedResults applied =
+        SyncApplier::apply(notes, {get("A", html("# Old"), ms(kNow))}, {{}, {}, {}, {}, kNow});
     EXPECT_TRUE(applied.added.empty());
-    EXPECT_EQ(applied.known, QStringList{QStringLiteral("NEW")});
+    EXPECT_TRUE(applied.stateChange.known.isEmpty());
+}
+
+TEST(SyncApplier, ATrashedNoteIsUnlinkedOnlyOnceItsDeletionIsConfirmed) {
+    const struct {
+        const char* name;
+        bool ok;
+        int failuresBefore;
+        bool unlinked;
+        bool gaveUp;
+    } cases[] = {
+        {"confirmed", true, 0, true, false},
+        {"refused", false, 0, false, false},
+        {"refused too often", false, SyncPlanner::kMaxDeleteFailures - 1, true, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<Note> notes{linkedNote("# Binned", "# Binned", kNow)};
+        notes[0].trashed = true;
+        SyncState state;
+        if (c.failuresBefore > 0)
+            state.deleteFailures.insert(QStringLiteral("A"), c.failuresBefore);
+        QJsonObject result = json(R"({"op":"delete","id":"A","error":"Error: busy"})");
+        result.insert(QStringLiteral("ok"), c.ok);
+        const AppliedResults applied = applyAll(notes, {result}, {}, {}, state);
+        EXPECT_EQ(!notes[0].appleID, c.unlinked) << c.name;
+        EXPECT_EQ(applied.gaveUpDeletes.size(), c.gaveUp ? 1 : 0) << c.name;
+        EXPECT_EQ(applied.stateChange.deleteFailures.value(QStringLiteral("A")), c.unlinked ? 0 : 1) << c.name;
+        EXPECT_TRUE(notes[0].trashed) << c.name;
+    }
+}
+
+TEST(SyncApplier, ARefusedUpdateIsLookedAtAgain) {
+    std::vector<Note> notes{linkedNote("# Mine", "# Before", kNow)};
+    const AppliedResults applied =
+        applyOne(notes, json(R"({"op":"update","ok":false,"local":"n","id":"A","error":"Error: The note is locked."})"));
+    EXPECT_EQ(applied.failedUpdates, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(notes[0].syncHash, Note::syncHashOf(u"# Before"));
 }
 
 TEST(SyncApplier, ANewRemoteNoteIsImportedLinkedAndKnown) {
     std::vector<Note> notes;
     const double mod = ms(kNow - 30);
-    const AppliedResults applied = SyncApplier::apply(
-        notes,
-        {get("R1", html("# Imported\n- [ ] task #home"), mod, {{QStringLiteral("attachments"), 1}}),
-         get("R2", html("Plain"), mod, {{QStringLiteral("created"), QJsonValue()}})},
-        {}, {}, kNow);
+    const AppliedResults applied =
+        applyAll(notes, {get("R1", html("# Imported\n- [ ] task #home"), mod, {{QStringLiteral("attachments"), 1}}),
+                         get("R2", html("Plain"), mod, {{QStringLiteral("created"), QJsonValue()}})});
     ASSERT_EQ(applied.added.size(), 2u);
     const Note& first = applied.added[0];
     EXPECT_EQ(first.text(), NotesHTML::toMarkdown(html("# Imported\n- [ ] task #home")));
@@ -271,7 +370,7 @@ TEST(SyncApplier, ANewRemoteNoteIsImportedLinkedAndKnown) {
     EXPECT_TRUE(first.readOnly);
     EXPECT_FALSE(first.pinned || first.archived || first.trashed || first.trashedDate);
     EXPECT_EQ(applied.added[1].created, kNow - 30) << "no creation time: the modification time stands in";
-    EXPECT_EQ(applied.known, (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
+    EXPECT_EQ(applied.stateChange.known, (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
 }
 
 TEST(SyncApplier, FailedAndUnrelatedResultsChangeNothing) {
@@ -281,14 +380,11 @@ TEST(SyncApplier, FailedAndUnrelatedResultsChangeNothing) {
     failedGet.insert(QStringLiteral("ok"), false);
     QJsonObject stringOK = get("A", html("# Theirs"), ms(kNow));
     stringOK.insert(QStringLiteral("ok"), QStringLiteral("true"));
-    const AppliedResults applied = SyncApplier::apply(
-        notes,
-        {failedGet, stringOK, QJsonDocument::fromJson(R"({"op":"delete","ok":true,"id":"A"})").object(),
-         QJsonDocument::fromJson(R"({"op":"list","ok":true,"list":[]})").object(),
-         QJsonDocument::fromJson(R"({"op":"get","ok":true})").object()},
-        {}, {}, kNow);
+    const AppliedResults applied =
+        applyAll(notes, {failedGet, stringOK, json(R"({"op":"delete","ok":true,"id":"other"})"),
+                         json(R"({"op":"list","ok":true,"list":[]})"), json(R"({"op":"get","ok":true})")});
     EXPECT_EQ(notes[0], before);
-    EXPECT_TRUE(applied.changed.isEmpty() && applied.added.empty() && applied.known.isEmpty());
+    EXPECT_TRUE(applied.changed.isEmpty() && applied.added.empty() && applied.stateChange.isEmpty());
 }
 
 TEST(SyncApplier, AMissingTimeReadsAsZero) {

@@ -79,7 +79,7 @@ TEST_F(EndToEndTest, ChangesTravelBothWays) {
     auto s = open();
     const QString mine = s->add(QStringLiteral("# Shopping\n- [ ] milk\n**eggs** 🥚"));
     ASSERT_EQ(sync(*s), QString());
-    EXPECT_TRUE(s->store->knownAppleIDs().contains(before));
+    EXPECT_TRUE(s->store->syncState().known.contains(before));
     ASSERT_EQ(s->store->notes().size(), 1u) << "notes there before the first run are left alone";
     const QString remote = s->store->note(mine)->appleID.value_or(QString());
     ASSERT_TRUE(listed().contains(remote));
@@ -162,10 +162,10 @@ TEST_F(EndToEndTest, EveryBridgeFailureBecomesTheStatusAndLeavesNoFileBehind) {
             EXPECT_FALSE(error.isEmpty());
         else
             EXPECT_EQ(error, c.message);
-        EXPECT_EQ(s->store->syncStatus().text(s->store->lastSync()), error);
+        EXPECT_EQ(s->controller->status().text(s->controller->lastSync()), error);
     }
     ASSERT_EQ(sync(*s), QString());
-    EXPECT_EQ(s->store->syncStatus(), SyncStatus::ok());
+    EXPECT_EQ(s->controller->status(), SyncStatus::ok());
 }
 
 TEST_F(EndToEndTest, TwoDataFoldersSyncThroughOneHost) {

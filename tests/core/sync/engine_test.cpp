@@ -5,7 +5,7 @@
 #include "noteshtml/noteshtml.h"
 #include "storage/sqlitedb.h"
 #include "store/preferencesfile.h"
-#include "sync/syncscheduler.h"
+#include "sync/synccontroller.h"
 #include "syncfixture.h"
 #include "testenvironment.h"
 
@@ -63,14 +63,14 @@ TEST_F(EngineTest, TheFirstRunTakesTheBaselineAndCreatesEveryLocalNote) {
                     .boolValue(QStringLiteral("appleNotesBaselineDone"))
                     .value_or(false));
     for (const QString& id : existing)
-        EXPECT_TRUE(s->store->knownAppleIDs().contains(id));
+        EXPECT_TRUE(s->store->syncState().known.contains(id));
     ASSERT_EQ(s->store->notes().size(), 3u) << "nothing was imported";
     const Note* mine = s->store->note(kept);
     ASSERT_TRUE(mine->appleID);
     EXPECT_EQ(hostText(*mine->appleID), QStringLiteral("# Mine\nwords"));
     EXPECT_EQ(mine->syncHash, Note::syncHashOf(mine->text()));
     EXPECT_EQ(mine->appleModified, service.host().note(*mine->appleID)->modified);
-    EXPECT_TRUE(s->store->knownAppleIDs().contains(*mine->appleID));
+    EXPECT_TRUE(s->store->syncState().known.contains(*mine->appleID));
     EXPECT_FALSE(s->store->note(blank)->appleID);
     EXPECT_FALSE(s->store->note(binned)->appleID);
     EXPECT_EQ(service.host().listing().size(), 4);
@@ -87,16 +87,16 @@ TEST_F(EngineTest, TheFirstRunTakesTheBaselineAndCreatesEveryLocalNote) {
 TEST_F(EngineTest, NotesNewToTheServiceAreImportedFiftyAtATime) {
     auto s = open(true);
     s->store->setSyncInterval(3600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->store->lastSync().has_value(); }, 20000)); // baseline: empty
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->controller->lastSync().has_value(); }, 20000)); // baseline: empty
     service.host().transaction([&] {
         for (int i = 0; i < 120; ++i)
             service.host().add(host::HtmlRender::fromPlainText(QStringLiteral("Imported %1").arg(i)));
     });
     const qsizetype first = service.batches().size();
     s->store->setSelectedNoteID(std::nullopt);
-    s->store->syncNow(false);
+    s->controller->syncNow(false);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s->store->notes().size() == 120 && !s->store->isSyncing(); }, 30000));
+        QTest::qWaitFor([&] { return s->store->notes().size() == 120 && !s->controller->isSyncing(); }, 30000));
     QTest::qWait(600);
     QList<int> fetched;
     for (qsizetype b = first; b < service.batches().size(); ++b) {
@@ -161,22 +161,22 @@ TEST_F(EngineTest, QueuedDeletionsSurviveQuittingAndFailedRuns) {
     const QString bRemote = *s->store->note(b)->appleID;
     s->store->deletePermanently(a);
     s->relaunch();
-    EXPECT_EQ(s->store->appleDeletes(), QStringList{aRemote});
+    EXPECT_EQ(s->store->syncState().deleteQueue, QStringList{aRemote});
 
     service.failNext(ScriptError{QStringLiteral("Apple Notes: busy")});
     EXPECT_EQ(s->sync(), QStringLiteral("Apple Notes: busy"));
     s->store->deletePermanently(b);
-    EXPECT_EQ(s->store->appleDeletes(), (QStringList{aRemote, bRemote}))
-        << "taken deletions go back in front";
+    EXPECT_EQ(s->store->syncState().deleteQueue, (QStringList{aRemote, bRemote}))
+        << "a deletion leaves the queue only once the service confirms it";
     s->relaunch();
-    EXPECT_EQ(s->store->appleDeletes(), (QStringList{aRemote, bRemote}));
+    EXPECT_EQ(s->store->syncState().deleteQueue, (QStringList{aRemote, bRemote}));
 
     ASSERT_EQ(s->sync(), QString());
-    EXPECT_TRUE(s->store->appleDeletes().isEmpty());
+    EXPECT_TRUE(s->store->syncState().deleteQueue.isEmpty());
     EXPECT_TRUE(service.host().note(aRemote)->inRecentlyDeleted());
     EXPECT_TRUE(service.host().note(bRemote)->inRecentlyDeleted());
     s->relaunch();
-    EXPECT_TRUE(s->store->appleDeletes().isEmpty());
+    EXPECT_TRUE(s->store->syncState().deleteQueue.isEmpty());
 }
 
 TEST_F(EngineTest, ADeletionTheScriptNeverAnsweredIsSentAgain) {
@@ -191,13 +191,13 @@ TEST_F(EngineTest, ADeletionTheScriptNeverAnsweredIsSentAgain) {
                                                      {QStringLiteral("ok"), true},
                                                      {QStringLiteral("list"), QJsonArray()}}});
     ASSERT_EQ(s->sync(), QString());
-    EXPECT_EQ(s->store->appleDeletes(), QStringList{remote});
+    EXPECT_EQ(s->store->syncState().deleteQueue, QStringList{remote});
     ASSERT_EQ(s->sync(), QString());
-    EXPECT_TRUE(s->store->appleDeletes().isEmpty());
+    EXPECT_TRUE(s->store->syncState().deleteQueue.isEmpty());
     EXPECT_TRUE(service.host().note(remote)->inRecentlyDeleted());
 }
 
-TEST_F(EngineTest, AFailedWorkBatchSendsItsDeletionsWithTheNextRun) {
+TEST_F(EngineTest, AFailedWorkBatchKeepsTheLinkAndDeletesWithTheNextRun) {
     auto s = open();
     ASSERT_EQ(s->sync(), QString());
     const QString a = s->add(QStringLiteral("# Going"));
@@ -205,7 +205,7 @@ TEST_F(EngineTest, AFailedWorkBatchSendsItsDeletionsWithTheNextRun) {
     const QString remote = *s->store->note(a)->appleID;
     s->store->trash(a);
     service.setHolding(true);
-    s->store->syncNow(true);
+    s->controller->syncNow(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.waiting() == 1; }, 20000));
     service.release(); // the listing goes through; the work batch fails
     service.failNext(
@@ -213,14 +213,14 @@ TEST_F(EngineTest, AFailedWorkBatchSendsItsDeletionsWithTheNextRun) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.waiting() == 1; }, 20000));
     service.setHolding(false);
     service.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->store->isSyncing(); }, 20000));
-    EXPECT_EQ(s->store->syncStatus(), SyncStatus::error(QStringLiteral("no runner")));
-    EXPECT_FALSE(s->store->note(a)->appleID) << "unlinking stays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
+    EXPECT_EQ(s->controller->status(), SyncStatus::error(QStringLiteral("no runner")));
+    EXPECT_EQ(s->store->note(a)->appleID, remote) << "the link stays until the service confirms the deletion";
     EXPECT_FALSE(service.host().note(remote)->inRecentlyDeleted());
-    EXPECT_EQ(s->store->appleDeletes(), QStringList{remote});
 
     ASSERT_EQ(s->sync(), QString());
     EXPECT_TRUE(service.host().note(remote)->inRecentlyDeleted());
+    EXPECT_FALSE(s->store->note(a)->appleID);
     EXPECT_EQ(s->store->notes().size(), 1u) << "the remote note was known, so it is not imported";
 }
 
@@ -240,7 +240,7 @@ TEST_F(EngineTest, AMissingListingFailsTheRunWithTheLastError) {
     for (const auto& c : cases) {
         service.failNext(c.reply);
         EXPECT_EQ(s->sync(), c.message);
-        EXPECT_EQ(s->store->syncStatus().text(s->store->lastSync()), c.message);
+        EXPECT_EQ(s->controller->status().text(s->controller->lastSync()), c.message);
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(EngineTest, LockedNotesAreLeftAloneOnBothSides) {
     ASSERT_EQ(s->sync(), QString());
     EXPECT_EQ(*s->store->note(id), before);
     EXPECT_EQ(s->store->notes().size(), 1u);
-    EXPECT_TRUE(s->store->knownAppleIDs().contains(lockedNew));
+    EXPECT_TRUE(s->store->syncState().known.contains(lockedNew));
     service.host().transaction([&] { service.host().setLocked(lockedNew, false); });
     ASSERT_EQ(s->sync(), QString());
     EXPECT_EQ(s->store->notes().size(), 1u) << "a note once seen locked is never imported";

@@ -39,6 +39,21 @@ RemoteListing remote(std::initializer_list<std::pair<const char*, double>> pairs
     return listing;
 }
 
+// Plans over the notes with the given sync state and Kelp's own write times.
+WorkBatch planFor(std::vector<Note>& notes, const RemoteListing& listing, const SyncState& state = {},
+                  const QHash<QString, double>& ownWrites = {}, QHash<QString, QString>* pushed = nullptr,
+                  SyncHashCache* hashes = nullptr) {
+    QHash<QString, QString> ignored;
+    return SyncPlanner::plan(notes, {listing, state, ownWrites, kNow}, pushed ? *pushed : ignored, hashes);
+}
+
+SyncState knowing(std::initializer_list<const char*> ids) {
+    SyncState state;
+    for (const char* id : ids)
+        state.known.insert(QString::fromUtf8(id));
+    return state;
+}
+
 // "op id" or "op local" per operation, for comparing batches at a glance.
 QStringList summary(const QJsonArray& ops) {
     QStringList lines;
@@ -114,43 +129,58 @@ TEST(SyncPlanner, OnlyNonBlankUntrashedUnlinkedNotesAreCreated) {
                             unlinked("binned", "# Gone")};
     notes[4].trashed = true;
     QHash<QString, QString> pushed;
-    const WorkBatch batch = SyncPlanner::plan(notes, remote({}), {}, pushed, kNow);
+    const WorkBatch batch = planFor(notes, remote({}), {}, {}, &pushed);
     ASSERT_EQ(summary(batch.ops), QStringList{QStringLiteral("create fresh")});
     EXPECT_EQ(batch.ops[0].toObject().value(QStringLiteral("html")).toString(),
               NotesHTML::fromMarkdown(u"# Fresh\nbody"));
     EXPECT_EQ(batch.pendingHashes.value(QStringLiteral("fresh")), Note::syncHashOf(u"# Fresh\nbody"));
     EXPECT_EQ(pushed.value(QStringLiteral("fresh")), NotesHTML::plainKey(u"# Fresh\nbody"));
     EXPECT_TRUE(batch.changed.isEmpty());
+    // Remembered before the batch leaves, so a lost answer can be recognised.
+    EXPECT_EQ(batch.stateChange.createsSent.value(QStringLiteral("fresh")),
+              (PendingCreate{Note::syncHashOf(u"# Fresh\nbody"), NotesHTML::plainKey(u"# Fresh\nbody")}));
 }
 
 TEST(SyncPlanner, LinkedNotesArePushedFetchedOrLeftByWhichSideChanged) {
+    constexpr double none = -1;
     const struct {
         const char* name;
         double appleModified;
         double listed;
+        double ownWrite; // the time the service gave Kelp's last write, or none
         bool editedLocally;
         bool readOnly;
         bool hasHash;
+        bool locked;
         const char* expected; // the note's operation, or "" for none
     } cases[] = {
-        {"in agreement", 1000, 1000, false, false, true, ""},
-        {"edited in Kelp", 1000, 1000, true, false, true, "update"},
-        {"never agreed", 1000, 1000, false, false, false, "update"},
-        {"read-only edit stays local", 1000, 1000, true, true, true, ""},
-        {"1 ms later is not a change", 1000, 1001, false, false, true, ""},
-        {"1 ms later, edited in Kelp", 1000, 1001, true, false, true, "update"},
-        {"2 ms later is a change", 1000, 1002, false, false, true, "get"},
-        {"both sides changed: fetched, decided later", 1000, 1002, true, false, true, "get"},
-        {"read-only and changed remotely", 1000, 5000, false, true, true, "get"},
-        {"an older listed time is no change", 1000, 900, false, false, true, ""},
+        {"in agreement", 1000, 1000, none, false, false, true, false, ""},
+        {"edited in Kelp", 1000, 1000, none, true, false, true, false, "update"},
+        {"never agreed", 1000, 1000, none, false, false, false, false, "update"},
+        {"read-only edit is settled against the service", 1000, 1000, none, true, true, true, false, "get"},
+        {"read-only in agreement", 1000, 1000, none, false, true, true, false, ""},
+        {"1 ms later from the service is a change", 1000, 1001, none, false, false, true, false, "get"},
+        {"1 ms after Kelp's own write is not", 1000, 1001, 1000, false, false, true, false, ""},
+        {"1 ms after Kelp's own write, edited in Kelp", 1000, 1001, 1000, true, false, true, false, "update"},
+        {"2 ms after Kelp's own write is a change", 1000, 1002, 1000, false, false, true, false, "get"},
+        {"both sides changed: fetched, decided later", 1000, 1002, none, true, false, true, false, "get"},
+        {"read-only and changed remotely", 1000, 5000, none, false, true, true, false, "get"},
+        {"an older listed time is a change too", 1000, 900, none, false, false, true, false, "get"},
+        {"locked in the service: an edit is never sent", 1000, 1000, none, true, false, true, true, ""},
     };
     for (const auto& c : cases) {
         std::vector<Note> notes{linked("n", "# Note\ntext", "A", c.appleModified, c.editedLocally)};
         notes[0].readOnly = c.readOnly;
         if (!c.hasHash)
             notes[0].syncHash.reset();
+        QHash<QString, double> ownWrites;
+        if (c.ownWrite != none)
+            ownWrites.insert(QStringLiteral("A"), c.ownWrite);
+        SyncState state = knowing({"A"});
+        if (c.locked)
+            state.locked.insert(QStringLiteral("A"));
         QHash<QString, QString> pushed;
-        const WorkBatch batch = SyncPlanner::plan(notes, remote({{"A", c.listed}}), {}, pushed, kNow);
+        const WorkBatch batch = planFor(notes, remote({{"A", c.listed}}), state, ownWrites, &pushed);
         const QString expected = QString::fromUtf8(c.expected);
         EXPECT_EQ(summary(batch.ops), expected.isEmpty() ? QStringList()
                                                          : QStringList{expected == QStringLiteral("update")
@@ -169,23 +199,23 @@ TEST(SyncPlanner, RememberedHashesFollowEveryEdit) {
     SyncHashCache hashes;
     QHash<QString, QString> pushed;
     const RemoteListing listing = remote({{"A", 1000}, {"B", 1000}});
-    const QSet<QString> known{QStringLiteral("A"), QStringLiteral("B")};
-    EXPECT_TRUE(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).isEmpty());
+    const SyncState known = knowing({"A", "B"});
+    EXPECT_TRUE(planFor(notes, listing, known, {}, &pushed, &hashes).isEmpty());
     notes[1].setText(QStringLiteral("# Same size 2wo")); // an edit that keeps the length
-    EXPECT_EQ(summary(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).ops),
+    EXPECT_EQ(summary(planFor(notes, listing, known, {}, &pushed, &hashes).ops),
               QStringList{QStringLiteral("update B b")});
     notes.erase(notes.begin()); // positions shift: the entries no longer match their notes
     notes[0].syncHash = Note::syncHashOf(notes[0].text());
-    EXPECT_TRUE(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).isEmpty());
+    EXPECT_TRUE(planFor(notes, listing, known, {}, &pushed, &hashes).isEmpty());
     notes[0].setText(QStringLiteral("# Same size one"));
-    EXPECT_EQ(summary(SyncPlanner::plan(notes, listing, known, pushed, kNow, &hashes).ops),
+    EXPECT_EQ(summary(planFor(notes, listing, known, {}, &pushed, &hashes).ops),
               QStringList{QStringLiteral("update B b")});
 }
 
 TEST(SyncPlanner, AnUpdateCarriesTheHtmlAndRemembersWhatWasSent) {
     std::vector<Note> notes{linked("n", "# Plan\n- [ ] milk", "A", 1000, true)};
     QHash<QString, QString> pushed;
-    const WorkBatch batch = SyncPlanner::plan(notes, remote({{"A", 1000}}), {}, pushed, kNow);
+    const WorkBatch batch = planFor(notes, remote({{"A", 1000}}), {}, {}, &pushed);
     ASSERT_EQ(batch.ops.size(), 1);
     const QJsonObject update = batch.ops[0].toObject();
     EXPECT_EQ(update, QJsonObject({{QStringLiteral("op"), QStringLiteral("update")},
@@ -196,29 +226,26 @@ TEST(SyncPlanner, AnUpdateCarriesTheHtmlAndRemembersWhatWasSent) {
     EXPECT_EQ(pushed.value(QStringLiteral("n")), NotesHTML::plainKey(notes[0].text()));
 }
 
-TEST(SyncPlanner, ATrashedLinkedNoteDeletesItsRemoteNoteAndIsUnlinked) {
+TEST(SyncPlanner, ATrashedLinkedNoteDeletesItsRemoteNoteAndStaysLinkedUntilThatIsConfirmed) {
     std::vector<Note> notes{linked("t", "# Trashed", "A", 1000, true)};
     notes[0].trashed = true;
     notes[0].trashedDate = kNow - 50;
-    QHash<QString, QString> pushed;
-    const WorkBatch batch = SyncPlanner::plan(notes, remote({{"A", 9000}}), {}, pushed, kNow);
+    const WorkBatch batch = planFor(notes, remote({{"A", 9000}}), knowing({"A"}));
     EXPECT_EQ(summary(batch.ops), QStringList{QStringLiteral("delete A")});
-    EXPECT_EQ(batch.remoteDeletes, QStringList{QStringLiteral("A")});
-    EXPECT_EQ(batch.changed, QStringList{QStringLiteral("t")});
-    EXPECT_FALSE(notes[0].appleID);
-    EXPECT_FALSE(notes[0].syncHash);
+    EXPECT_TRUE(batch.changed.isEmpty());
+    EXPECT_EQ(notes[0].appleID, QStringLiteral("A"));
     EXPECT_EQ(notes[0].text(), QStringLiteral("# Trashed")); // the text stays in the local trash
     EXPECT_EQ(notes[0].trashedDate, kNow - 50);
     EXPECT_EQ(batch.newRemoteCount, 0) << "its identifier is linked, so it is not new";
 }
 
-TEST(SyncPlanner, ALinkedNoteGoneFromTheListingMovesToTheLocalTrash) {
+TEST(SyncPlanner, AFewLinkedNotesGoneFromTheListingMoveToTheLocalTrash) {
     std::vector<Note> notes{linked("live", "# Live", "A", 1000), linked("binned", "# Binned", "B", 1000)};
     notes[1].trashed = true;
     notes[1].trashedDate = kNow - 3600;
-    QHash<QString, QString> pushed;
-    const WorkBatch batch = SyncPlanner::plan(notes, remote({}), {}, pushed, kNow);
+    const WorkBatch batch = planFor(notes, remote({}), knowing({"A", "B"}));
     EXPECT_TRUE(batch.ops.isEmpty());
+    EXPECT_TRUE(batch.heldMissing.isEmpty());
     EXPECT_EQ(batch.changed, (QStringList{QStringLiteral("live"), QStringLiteral("binned")}));
     for (const Note& note : notes) {
         EXPECT_TRUE(note.trashed);
@@ -229,29 +256,110 @@ TEST(SyncPlanner, ALinkedNoteGoneFromTheListingMovesToTheLocalTrash) {
     EXPECT_EQ(notes[1].trashedDate, kNow - 3600); // an already trashed note keeps its date
 }
 
+// Up to 10 linked notes, or up to a quarter of them, may go missing at once; past that the listing is
+// not trusted: nothing is trashed or unlinked, and the run reports which notes are missing.
+TEST(SyncPlanner, ManyLinkedNotesGoneAtOnceAreKeptLinked) {
+    const struct {
+        int linkedNotes;
+        int listed;
+        bool held;
+    } cases[] = {
+        {12, 2, false},   // 10 missing: the limit for small libraries
+        {12, 1, true},    // 11 missing
+        {12, 0, true},    // an empty listing
+        {100, 75, false}, // a quarter
+        {100, 74, true},  // just past a quarter
+    };
+    for (const auto& c : cases) {
+        std::vector<Note> notes;
+        RemoteListing listing;
+        SyncState state;
+        for (int i = 0; i < c.linkedNotes; ++i) {
+            const QByteArray id = QByteArray::number(i);
+            notes.push_back(linked(id.constData(), "# Text", ("A" + id).constData(), 1000));
+            state.known.insert(QString::fromUtf8("A" + id));
+            if (i < c.listed)
+                listing.add(QString::fromUtf8("A" + id), 1000);
+        }
+        Note binned = linked("binned", "# Binned", "gone", 1000);
+        binned.trashed = true; // a trashed note's absence is expected: it never counts
+        notes.push_back(binned);
+        const WorkBatch batch = planFor(notes, listing, state);
+        const int missing = c.linkedNotes - c.listed;
+        SCOPED_TRACE(::testing::Message() << c.linkedNotes << " linked, " << missing << " missing");
+        EXPECT_EQ(batch.heldMissing.size(), c.held ? missing : 0);
+        int trashed = 0;
+        for (const Note& note : notes)
+            trashed += note.trashed && note.id != QStringLiteral("binned");
+        EXPECT_EQ(trashed, c.held ? 0 : missing);
+        EXPECT_FALSE(notes.back().appleID) << "the trashed note is unlinked either way";
+    }
+}
+
+TEST(SyncPlanner, ACreateThatMayHaveGoneThroughWaitsForTheNewServiceNotes) {
+    std::vector<Note> notes{unlinked("sent", "# Sent once"), unlinked("fresh", "# Fresh")};
+    SyncState state;
+    state.pendingCreates.insert(QStringLiteral("sent"), {Note::syncHashOf(u"# Sent once"),
+                                                          NotesHTML::plainKey(u"# Sent once")});
+    state.pendingCreates.insert(QStringLiteral("deleted"), {QStringLiteral("h"), QStringLiteral("k")});
+    // New service notes to compare with: the remembered create is held back, the new note goes out.
+    WorkBatch batch = planFor(notes, remote({{"N", 5}}), state);
+    EXPECT_EQ(summary(batch.ops), (QStringList{QStringLiteral("get N"), QStringLiteral("create fresh")}));
+    EXPECT_EQ(batch.heldCreates, 1);
+    EXPECT_TRUE(batch.stateChange.createsEnded.isEmpty());
+    // Nothing new in the service: the create never happened, so it goes out again; a create for a
+    // note that is gone is forgotten.
+    batch = planFor(notes, remote({}), state);
+    EXPECT_EQ(summary(batch.ops), (QStringList{QStringLiteral("create sent"), QStringLiteral("create fresh")}));
+    EXPECT_EQ(batch.stateChange.createsEnded, QStringList{QStringLiteral("deleted")});
+    SyncState after = state;
+    batch.stateChange.applyTo(after);
+    EXPECT_EQ(after.pendingCreates.keys().size(), 2);
+    EXPECT_TRUE(after.pendingCreates.contains(QStringLiteral("sent")));
+}
+
+TEST(SyncPlanner, QueuedDeletionsLeaveTheQueueOnlyOnceConfirmed) {
+    SyncState state;
+    state.deleteQueue = {QStringLiteral("ok"), QStringLiteral("refused"), QStringLiteral("tired"),
+                         QStringLiteral("unanswered"), QStringLiteral("gone")};
+    state.deleteFailures.insert(QStringLiteral("tired"), SyncPlanner::kMaxDeleteFailures - 1);
+    const AppleNotes::Results results{
+        record(R"({"op":"delete","ok":true,"id":"ok"})"),
+        record(R"({"op":"delete","ok":false,"id":"refused","error":"Error: busy"})"),
+        record(R"({"op":"delete","ok":false,"id":"tired","error":"Error: busy"})"),
+        record(R"({"op":"delete","ok":false,"id":"gone","error":"Error: Can't get object."})"),
+        record(R"({"op":"list","ok":true,"list":[["ok",1],["refused",1],["tired",1],["unanswered",1]]})"),
+    };
+    const SyncPlanner::QueueOutcome outcome = SyncPlanner::settleDeletes(
+        state.deleteQueue, results, *SyncPlanner::listing(results), state);
+    EXPECT_EQ(outcome.change.dequeued, (QStringList{QStringLiteral("ok"), QStringLiteral("tired"),
+                                                    QStringLiteral("gone")}));
+    EXPECT_EQ(outcome.change.deleteFailures, (QHash<QString, int>{{QStringLiteral("refused"), 1}}));
+    EXPECT_EQ(outcome.gaveUp, QStringList{QStringLiteral("tired")});
+    outcome.change.applyTo(state);
+    EXPECT_EQ(state.deleteQueue, (QStringList{QStringLiteral("refused"), QStringLiteral("unanswered")}));
+}
+
 TEST(SyncPlanner, AtMostFiftyNewRemoteNotesAreFetchedInListingOrder) {
     RemoteListing listing;
     for (int i = 0; i < 120; ++i) {
         listing.add(QStringLiteral("r%1").arg(i), 1000 + i);
     }
     listing.add(QStringLiteral("linked"), 1);
-    const QSet<QString> known{QStringLiteral("r0"), QStringLiteral("r1")};
     std::vector<Note> notes{linked("n", "# N", "linked", 1)};
-    QHash<QString, QString> pushed;
-    const WorkBatch batch = SyncPlanner::plan(notes, listing, known, pushed, kNow);
+    const WorkBatch batch = planFor(notes, listing, knowing({"r0", "r1"}));
     EXPECT_EQ(batch.newRemoteCount, 118);
     ASSERT_EQ(batch.ops.size(), 50);
     EXPECT_EQ(summary(batch.ops).first(), QStringLiteral("get r2"));
     EXPECT_EQ(summary(batch.ops).last(), QStringLiteral("get r51"));
+    EXPECT_EQ(batch.newFetches.size(), 50);
 }
 
 TEST(SyncPlanner, OperationsComeInNoteOrderThenFetchesThenCreations) {
     std::vector<Note> notes{unlinked("new1", "# One"), linked("b", "# B", "B", 1000, true),
                             linked("a", "# A", "A", 1000), unlinked("new2", "# Two")};
     notes[2].trashed = true;
-    QHash<QString, QString> pushed;
-    const WorkBatch batch =
-        SyncPlanner::plan(notes, remote({{"X", 5}, {"A", 1000}, {"B", 1000}, {"Y", 6}}), {}, pushed, kNow);
+    const WorkBatch batch = planFor(notes, remote({{"X", 5}, {"A", 1000}, {"B", 1000}, {"Y", 6}}));
     EXPECT_EQ(
         summary(batch.ops),
         (QStringList{QStringLiteral("update B b"), QStringLiteral("delete A"), QStringLiteral("get X"),

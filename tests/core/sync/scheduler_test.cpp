@@ -1,6 +1,6 @@
 // When runs happen and what the status says: debounced requests, the run guard and its single
 // follow-up, forced runs with sync off, the timer and the background rule, activation and start-up.
-#include "sync/syncscheduler.h"
+#include "sync/synccontroller.h"
 #include "syncfixture.h"
 #include "testenvironment.h"
 
@@ -24,7 +24,7 @@ protected:
     }
     // Waits for the start-up run of a store opened with sync on.
     void waitForStartUpRun(SyncStore& s) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.store->lastSync().has_value(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.controller->lastSync().has_value(); }, 20000));
     }
 
     HostTransport service{makeTempFolder(QStringLiteral("host"))};
@@ -38,13 +38,13 @@ TEST_F(SchedulerTest, AStoreWithSyncOnRunsOnceShortlyAfterStartUp) {
     auto s = open(true);
     EXPECT_EQ(service.runs(), 0);
     waitForStartUpRun(*s);
-    EXPECT_GE(sinceOpen.elapsed(), SyncScheduler::kStartUpDelayMs);
+    EXPECT_GE(sinceOpen.elapsed(), SyncController::kStartUpDelayMs);
     EXPECT_EQ(service.runs(), 1);
 
     auto off = open(false);
-    QTest::qWait(SyncScheduler::kStartUpDelayMs + 300);
+    QTest::qWait(SyncController::kStartUpDelayMs + 300);
     EXPECT_EQ(service.runs(), 1);
-    EXPECT_FALSE(off->store->lastSync());
+    EXPECT_FALSE(off->controller->lastSync());
 }
 
 TEST_F(SchedulerTest, ABurstOfEditsLeadsToOneRunAfterTheLastEdit) {
@@ -60,7 +60,7 @@ TEST_F(SchedulerTest, ABurstOfEditsLeadsToOneRunAfterTheLastEdit) {
     const int before = service.runs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.runs() > before; }, 20000));
     EXPECT_GE(sinceLastEdit.elapsed(), 1500);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->store->isSyncing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
     QTest::qWait(2000);
     EXPECT_EQ(service.runs(), before + 1);
     EXPECT_EQ(service.host().notes().size(), 1);
@@ -69,68 +69,68 @@ TEST_F(SchedulerTest, ABurstOfEditsLeadsToOneRunAfterTheLastEdit) {
 TEST_F(SchedulerTest, RequestsDuringARunMakeExactlyOneFollowUp) {
     auto s = open(false);
     service.setHolding(true);
-    QSignalSpy finished(&s->store->syncScheduler(), &SyncScheduler::runFinished);
-    s->store->syncNow(true);
+    QSignalSpy finished(s->controller.get(), &SyncController::runFinished);
+    s->controller->syncNow(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.waiting() == 1; }, 20000));
     s->store->setSyncEnabled(true); // itself a request, during the run
     for (int i = 0; i < 3; ++i)
-        s->store->syncNow(false);
-    s->store->syncNow(true);
+        s->controller->syncNow(false);
+    s->controller->syncNow(true);
     EXPECT_EQ(service.waiting(), 1) << "a request during a run must return at once";
-    EXPECT_TRUE(s->store->isSyncing());
+    EXPECT_TRUE(s->controller->isSyncing());
     service.setHolding(false);
     service.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 20000));
     QTest::qWait(1000);
     EXPECT_EQ(finished.size(), 2);
     EXPECT_EQ(service.runs(), 2);
-    EXPECT_FALSE(s->store->syncScheduler().syncAgain());
+    EXPECT_FALSE(s->controller->syncAgain());
 }
 
 TEST_F(SchedulerTest, AForcedRunWorksWithSyncOffAndLeavesTheTimerStopped) {
     auto s = open(false);
-    EXPECT_EQ(s->store->syncStatus(), SyncStatus::off());
-    s->store->syncNow(false);
+    EXPECT_EQ(s->controller->status(), SyncStatus::off());
+    s->controller->syncNow(false);
     QTest::qWait(300);
     EXPECT_EQ(service.runs(), 0);
     EXPECT_TRUE(s->sync().isEmpty());
     EXPECT_EQ(service.runs(), 1);
-    EXPECT_EQ(s->store->syncStatus(), SyncStatus::ok());
-    EXPECT_EQ(s->store->syncScheduler().timerInterval(), 0);
+    EXPECT_EQ(s->controller->status(), SyncStatus::ok());
+    EXPECT_EQ(s->controller->timerInterval(), 0);
 
     service.failNext(ScriptError{AppleNotes::kPermissionMessage});
     EXPECT_EQ(s->sync(), AppleNotes::kPermissionMessage);
-    EXPECT_EQ(s->store->syncStatus(), SyncStatus::error(AppleNotes::kPermissionMessage));
-    EXPECT_EQ(s->store->syncStatus().text(s->store->lastSync()), AppleNotes::kPermissionMessage);
+    EXPECT_EQ(s->controller->status(), SyncStatus::error(AppleNotes::kPermissionMessage));
+    EXPECT_EQ(s->controller->status().text(s->controller->lastSync()), AppleNotes::kPermissionMessage);
 }
 
 TEST_F(SchedulerTest, StatusFollowsRunsAndTheSwitch) {
     auto s = open(false);
     QList<SyncStatus> seen;
-    QObject::connect(s->store.get(), &NoteStore::syncStatusChanged, s->store.get(),
-                     [&] { seen.append(s->store->syncStatus()); });
-    EXPECT_EQ(s->store->syncStatus().text(std::nullopt), QStringLiteral("Apple Notes sync is off"));
+    QObject::connect(s->controller.get(), &SyncController::statusChanged, s->controller.get(),
+                     [&] { seen.append(s->controller->status()); });
+    EXPECT_EQ(s->controller->status().text(std::nullopt), QStringLiteral("Apple Notes sync is off"));
 
     s->store->setSyncEnabled(true); // on: idle, then a run that shows itself because none has reported yet
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->store->lastSync().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->controller->lastSync().has_value(); }, 20000));
     EXPECT_EQ(seen, (QList<SyncStatus>{SyncStatus::idle(), SyncStatus::syncing(), SyncStatus::ok()}));
-    EXPECT_EQ(s->store->syncStatus().text(s->store->lastSync()),
+    EXPECT_EQ(s->controller->status().text(s->controller->lastSync()),
               QStringLiteral("Synced with Apple Notes ") + SyncDates::timeOfDay(kStart));
 
     seen.clear(); // a quiet automatic run with nothing to send shows nothing
-    s->store->syncNow(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->store->isSyncing(); }, 20000));
+    s->controller->syncNow(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
     EXPECT_TRUE(seen.isEmpty());
 
     s->add(QStringLiteral("# Something to send")); // an automatic run with work shows it is syncing
-    s->store->syncNow(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->store->isSyncing(); }, 20000));
+    s->controller->syncNow(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
     EXPECT_EQ(seen, (QList<SyncStatus>{SyncStatus::syncing(), SyncStatus::ok()}));
 
     seen.clear();
     s->store->setSyncEnabled(false);
     EXPECT_EQ(seen, QList<SyncStatus>{SyncStatus::off()});
-    EXPECT_EQ(s->store->syncScheduler().timerInterval(), 0);
+    EXPECT_EQ(s->controller->timerInterval(), 0);
 }
 
 TEST_F(SchedulerTest, StatusTexts) {
@@ -155,17 +155,17 @@ TEST_F(SchedulerTest, TheTimerPeriodHasAFloorOfTwoSeconds) {
     } cases[] = {{0, 2000}, {1, 2000}, {2, 2000}, {3, 3000}, {60, 60000}};
     for (const auto& c : cases) {
         s->store->setSyncInterval(c.interval);
-        EXPECT_EQ(s->store->syncScheduler().timerInterval(), c.period) << c.interval;
+        EXPECT_EQ(s->controller->timerInterval(), c.period) << c.interval;
     }
 }
 
 TEST_F(SchedulerTest, InTheBackgroundTicksRunAtMostOnceAMinute) {
     auto s = open(false);
-    s->store->syncScheduler().tick(); // sync off: ticks never run
+    s->controller->tick(); // sync off: ticks never run
     QTest::qWait(100);
     EXPECT_EQ(service.runs(), 0);
     s->store->setSyncEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->store->lastSync().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->controller->lastSync().has_value(); }, 20000));
     const int afterFirst = service.runs();
 
     platform.active = false;
@@ -176,13 +176,13 @@ TEST_F(SchedulerTest, InTheBackgroundTicksRunAtMostOnceAMinute) {
     for (const auto& step : steps) {
         clock->advance(step.advance);
         const int before = service.runs();
-        s->store->syncScheduler().tick();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->store->isSyncing(); }, 20000));
+        s->controller->tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
         EXPECT_EQ(service.runs() - before, step.runs ? 1 : 0) << "after +" << step.advance;
     }
     platform.active = true; // frontmost: every tick runs
     const int before = service.runs();
-    s->store->syncScheduler().tick();
+    s->controller->tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.runs() == before + 1; }, 20000));
     EXPECT_GT(before, afterFirst);
 }
@@ -193,7 +193,7 @@ TEST_F(SchedulerTest, BecomingActiveRequestsARun) {
     QTest::qWait(100);
     EXPECT_EQ(service.runs(), 0) << "sync off";
     s->store->setSyncEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.runs() == 1 && !s->store->isSyncing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.runs() == 1 && !s->controller->isSyncing(); }, 20000));
     platform.activate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.runs() == 2; }, 20000));
 }
@@ -212,9 +212,9 @@ TEST_F(SchedulerTest, AFailedRunKeepsTheScheduleGoing) {
     service.failNext(ScriptError{QStringLiteral("Apple Notes: busy")});
     const int before = service.runs();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s->store->syncStatus().kind() == SyncStatus::Kind::error; }, 20000));
-    EXPECT_EQ(s->store->syncStatus().text(s->store->lastSync()), QStringLiteral("Apple Notes: busy"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->store->syncStatus() == SyncStatus::ok(); }, 20000));
+        QTest::qWaitFor([&] { return s->controller->status().kind() == SyncStatus::Kind::error; }, 20000));
+    EXPECT_EQ(s->controller->status().text(s->controller->lastSync()), QStringLiteral("Apple Notes: busy"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->controller->status() == SyncStatus::ok(); }, 20000));
     EXPECT_GE(service.runs(), before + 2);
 }
 

@@ -1,8 +1,8 @@
 #include "syncfixture.h"
 
 #include "hostservice.h"
+#include "storage/notedatabase.h"
 #include "store/preferencesfile.h"
-#include "sync/syncscheduler.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -67,7 +67,7 @@ int HostTransport::workBatches() const {
 
 SyncTransport hostProcessTransport(NotesBridge& bridge, const QString& dataFolder) {
     return [&bridge, dataFolder](const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
-        bridge.run(ops, AppleNotes::scriptPath(dataFolder), QDir::tempPath(), std::move(done));
+        bridge.run(ops, AppleNotes::scriptPath(dataFolder), AppleNotes::exchangeFolder(), std::move(done));
     };
 }
 
@@ -90,25 +90,35 @@ SyncStore::SyncStore(SyncTransport transport_, bool syncEnabled, std::shared_ptr
 void SyncStore::relaunch() {
     if (store)
         store->flush(); // as the application does when it quits
+    crashAndRelaunch();
+}
+
+void SyncStore::crashAndRelaunch() {
+    if (store && store->database()) {
+        // Unwritten changes must not reach the file on the way out.
+        store->database()->db().exec(QStringLiteral("PRAGMA query_only = 1"));
+    }
+    controller.reset();
     store.reset();
     NoteStore::Environment environment;
     environment.dataFolder = folder;
     environment.preferencesPath = preferencesPath;
     environment.clock = clock;
     environment.platform = platform;
-    store = std::make_unique<NoteStore>(std::move(environment), transport);
+    store = std::make_unique<NoteStore>(std::move(environment));
+    controller = std::make_unique<SyncController>(*store, transport);
 }
 
 QString SyncStore::sync() {
     std::optional<QString> error;
     QEventLoop wait;
     const QMetaObject::Connection connection = QObject::connect(
-        &store->syncScheduler(), &SyncScheduler::runFinished, &wait, [&](const QString& message) {
+        controller.get(), &SyncController::runFinished, &wait, [&](const QString& message) {
             error = message;
             wait.quit();
         });
     QTimer::singleShot(60000, &wait, &QEventLoop::quit);
-    store->syncNow(true);
+    controller->syncNow(true);
     if (!error) // a run that fails before its first call finishes at once
         wait.exec();
     QObject::disconnect(connection);

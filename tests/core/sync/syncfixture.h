@@ -5,6 +5,7 @@
 #include "store/clock.h"
 #include "store/notestore.h"
 #include "sync/notesbridge.h"
+#include "sync/synccontroller.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -83,6 +84,8 @@ struct SyncStore {
     const Note* linkedTo(const QString& appleID) const;
     // Quits (writing dirty notes) and opens the store again on the same folder and preferences.
     void relaunch();
+    // Ends the process as a kill would, between two saves: nothing more is written.
+    void crashAndRelaunch();
 
     SyncStore(const SyncStore&) = delete;
     SyncStore& operator=(const SyncStore&) = delete;
@@ -94,6 +97,7 @@ struct SyncStore {
     QString folder;
     QString preferencesPath;
     std::unique_ptr<NoteStore> store;
+    std::unique_ptr<SyncController> controller;
 };
 
 } // namespace kelp::test

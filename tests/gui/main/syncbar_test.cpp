@@ -90,9 +90,9 @@ TEST(SyncBar, FollowsEveryStatus) {
     EXPECT_EQ(service.batches.size(), sent);
 
     service.answer();
-    ASSERT_TRUE(f.store().lastSync());
+    ASSERT_TRUE(f.sync().lastSync());
     const QString synced =
-        QStringLiteral("Synced with Apple Notes ") + SyncDates::timeOfDay(*f.store().lastSync());
+        QStringLiteral("Synced with Apple Notes ") + SyncDates::timeOfDay(*f.sync().lastSync());
     EXPECT_EQ(view.text(), synced);
     EXPECT_EQ(view.toolTip(), synced);
     EXPECT_EQ(bar.state().symbol, QStringLiteral("cloud-synced"));

@@ -14,8 +14,9 @@ WindowFixture::WindowFixture(const std::vector<SeedNote>& seed, bool syncEnabled
     notes.store.reset();
     NoteStore::Environment environment = testEnvironment(notes.folder, notes.preferencesPath, notes.clock);
     environment.platform = &platform;
-    notes.store = std::make_unique<NoteStore>(environment, std::move(transport));
-    window = std::make_unique<MainWindow>(*notes.store, platform);
+    notes.store = std::make_unique<NoteStore>(environment);
+    syncController = std::make_unique<SyncController>(*notes.store, std::move(transport));
+    window = std::make_unique<MainWindow>(*notes.store, *syncController, platform);
     window->show();
     window->activateWindow();
     settle();
@@ -23,6 +24,7 @@ WindowFixture::WindowFixture(const std::vector<SeedNote>& seed, bool syncEnabled
 
 WindowFixture::~WindowFixture() {
     window.reset();
+    syncController.reset();
 }
 
 QStringList WindowFixture::listedIDs() const {
@@ -38,7 +40,7 @@ void WindowFixture::setReadOnly(const QString& id, bool readOnly) {
         if (note.id == id)
             note.readOnly = readOnly;
     }
-    store().commitSyncChanges({id}, {});
+    store().commitSync({id}, {}, {});
 }
 
 void WindowFixture::settle() {

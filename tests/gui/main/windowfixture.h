@@ -3,6 +3,7 @@
 #include "fakeplatform.h"
 #include "main/mainwindow.h"
 #include "storefixture.h"
+#include "sync/synccontroller.h"
 
 #include <QStringList>
 
@@ -20,6 +21,7 @@ struct WindowFixture {
     ~WindowFixture();
 
     NoteStore& store() const { return *notes.store; }
+    SyncController& sync() const { return *syncController; }
     // The ids the note list shows, in order.
     QStringList listedIDs() const;
     // Marks a note read-only, as sync does for notes with attachments.
@@ -29,6 +31,7 @@ struct WindowFixture {
 
     StoreFixture notes;
     FakePlatform platform;
+    std::unique_ptr<SyncController> syncController;
     std::unique_ptr<MainWindow> window;
 };
 

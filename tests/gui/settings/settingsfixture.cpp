@@ -29,8 +29,12 @@ SettingsViewFixture::SettingsViewFixture(bool syncEnabled) {
                                .preferencesPath = preferencesPath,
                                .earlierPreferencesPath = root + QStringLiteral("/none"),
                                .clock = {},
-                               .platform = &platform},
-        std::move(transport));
+                               .platform = &platform});
+    sync = std::make_unique<SyncController>(*store, std::move(transport));
+}
+
+SettingsViewFixture::~SettingsViewFixture() {
+    sync.reset();
 }
 
 QJsonObject SettingsViewFixture::storedPreferences() const {

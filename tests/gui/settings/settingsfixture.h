@@ -2,6 +2,7 @@
 
 #include "fakeplatform.h"
 #include "store/notestore.h"
+#include "sync/synccontroller.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -25,6 +26,11 @@ struct SettingsViewFixture {
     AppleNotes::Reply reply = ScriptError{QStringLiteral("The notes service is not there")};
     int batches = 0;
     std::unique_ptr<NoteStore> store;
+    std::unique_ptr<SyncController> sync;
+
+    SettingsViewFixture(const SettingsViewFixture&) = delete;
+    SettingsViewFixture& operator=(const SettingsViewFixture&) = delete;
+    ~SettingsViewFixture();
 };
 
 } // namespace kelp::test

@@ -2,6 +2,7 @@
 // temporary folder with a few notes, for the README. Run by scripts/screenshots.sh.
 #include "settings/settingswindow.h"
 #include "store/notestore.h"
+#include "sync/synccontroller.h"
 #include "testenvironment.h"
 
 #include "fakeplatform.h"
@@ -31,14 +32,14 @@ int main(int argc, char** argv) {
                                               QStringLiteral("/preferences.json"),
                            .earlierPreferencesPath = QString(),
                            .clock = {},
-                           .platform = &platform},
-                          [](const QByteArray&, std::function<void(kelp::AppleNotes::Reply)>) {});
+                           .platform = &platform});
+    kelp::SyncController sync(store, [](const QByteArray&, std::function<void(kelp::AppleNotes::Reply)>) {});
     for (const char* text : {"# Groceries\n- [ ] oat milk", "# Reading list#\n#books", "# Trip to Lisbon"}) {
         store.newNote();
         store.updateText(store.notes().back().id, QString::fromUtf8(text));
     }
 
-    kelp::SettingsWindow window(store, {});
+    kelp::SettingsWindow window(store, sync, {});
     window.show();
     const QStringList names{QStringLiteral("general"), QStringLiteral("typography"), QStringLiteral("themes"),
                             QStringLiteral("app-icon"), QStringLiteral("sync")};

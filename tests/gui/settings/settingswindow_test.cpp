@@ -9,7 +9,7 @@ namespace {
 
 TEST(SettingsWindow, FiveTabsWithSymbolsInAFixedSizeWindow) {
     test::SettingsViewFixture f;
-    SettingsWindow window(*f.store, {});
+    SettingsWindow window(*f.store, *f.sync, {});
     EXPECT_EQ(window.minimumSize(), QSize(660, 560));
     EXPECT_EQ(window.maximumSize(), QSize(660, 560));
     QStringList labels;

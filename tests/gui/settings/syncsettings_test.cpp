@@ -13,20 +13,20 @@ namespace {
 
 TEST(SyncSettings, WithSyncOffThePickerIsDisabledButSyncNowStillRuns) {
     test::SettingsViewFixture f(false);
-    SyncSettings pane(*f.store, {});
+    SyncSettings pane(*f.store, *f.sync, {});
     EXPECT_FALSE(pane.syncSwitch()->isChecked());
     EXPECT_FALSE(pane.intervalPicker()->isEnabled());
     EXPECT_TRUE(pane.syncNowButton()->isEnabled());
     EXPECT_EQ(pane.lastSyncLabel()->text(), QStringLiteral("Never"));
 
     pane.syncNowButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.batches > 0 && !f.store->isSyncing(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.batches > 0 && !f.sync->isSyncing(); }, 5000));
     EXPECT_EQ(f.batches, 1);
 }
 
 TEST(SyncSettings, TheSwitchAndThePickerWriteThrough) {
     test::SettingsViewFixture f(false);
-    SyncSettings pane(*f.store, {});
+    SyncSettings pane(*f.store, *f.sync, {});
     pane.syncSwitch()->click();
     EXPECT_TRUE(f.store->syncEnabled());
     EXPECT_EQ(f.storedPreferences().value(QStringLiteral("syncEnabled")), QJsonValue(true));
@@ -51,13 +51,13 @@ TEST(SyncSettings, TheSwitchAndThePickerWriteThrough) {
 
 TEST(SyncSettings, AnErrorShowsOnlyWhileTheStatusIsAnError) {
     test::SettingsViewFixture f(true);
-    SyncSettings pane(*f.store, {});
+    SyncSettings pane(*f.store, *f.sync, {});
     pane.show();
     EXPECT_FALSE(pane.errorLabel()->isVisible());
     f.reply = ScriptError{QStringLiteral("Notes got confused")};
-    f.store->syncNow(true);
+    f.sync->syncNow(true);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return f.store->syncStatus().kind() == SyncStatus::Kind::error; }, 5000));
+        QTest::qWaitFor([&] { return f.sync->status().kind() == SyncStatus::Kind::error; }, 5000));
     EXPECT_TRUE(pane.errorLabel()->isVisible());
     EXPECT_EQ(pane.errorLabel()->text(), QStringLiteral("Notes got confused"));
     EXPECT_EQ(pane.lastSyncLabel()->text(), QStringLiteral("Never"));
@@ -78,10 +78,10 @@ TEST(SyncSettings, LastSyncShowsADateAndATimeToTheSecond) {
 TEST(SyncSettings, OpenAppleNotesAsksForTheNotesService) {
     test::SettingsViewFixture f(false);
     int opened = 0;
-    SyncSettings pane(*f.store, [&] { ++opened; });
+    SyncSettings pane(*f.store, *f.sync, [&] { ++opened; });
     pane.openServiceButton()->click();
     EXPECT_EQ(opened, 1);
-    SyncSettings without(*f.store, {});
+    SyncSettings without(*f.store, *f.sync, {});
     without.openServiceButton()->click(); // nothing to open: nothing happens
 }
 
