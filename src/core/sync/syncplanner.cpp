@@ -115,13 +115,14 @@ SyncPlanner::QueueOutcome SyncPlanner::settleDeletes(const QStringList& sent, co
     }
     QueueOutcome outcome;
     for (const QString& id : sent) {
-        // Gone from the listing is as good as a confirmation, whatever became of the answer.
-        if (answered.value(id, false) || remote.position(id) < 0) {
+        if (!answered.contains(id))
+            continue; // never ran: it goes out again with the next run
+        // A refusal for a note the service no longer lists means it is gone already (an earlier
+        // deletion whose answer was lost).
+        if (answered.value(id) || remote.position(id) < 0) {
             outcome.change.dequeued.append(id);
             continue;
         }
-        if (!answered.contains(id))
-            continue; // never ran: it goes out again with the next run
         const int failures = state.deleteFailures.value(id) + 1;
         if (failures >= kMaxDeleteFailures) {
             outcome.change.dequeued.append(id);
@@ -226,7 +227,6 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const PlanContext& context
                 ++batch.heldCreates;
                 continue;
             }
-            batch.stateChange.createsEnded.append(note.id);
         }
         const QString hash = Note::syncHashOf(note.text());
         const QString key = NotesHTML::plainKey(note.text());

@@ -85,8 +85,9 @@ ScriptError listResult(const AppleNotes::Results& results);
 // or up to a quarter of the linked notes, whichever is larger.
 qsizetype missingLimit(qsizetype linkedCount);
 
-// What the listing batch's deletions came to: queue entries confirmed (answered ok, or no longer
-// listed) leave the queue; failures are counted, and given up after kMaxDeleteFailures.
+// What the listing batch's deletions came to: queue entries confirmed (answered ok, or refused for a
+// note no longer listed) leave the queue; other refusals are counted, and given up after
+// kMaxDeleteFailures; unanswered ones stay.
 struct QueueOutcome {
     SyncStateChange change;
     QStringList gaveUp;

@@ -110,7 +110,10 @@ void AppMenus::buildNote(QMenuBar* bar) {
             [this] { m_store.exportSelected(); });
     note->addSeparator();
     addItem(note, QStringLiteral("Sync with Apple Notes"), ctrl(Qt::Key_R),
-            [this] { m_hooks.syncNow(); });
+            [this] {
+                if (m_hooks.syncNow)
+                    m_hooks.syncNow();
+            });
 }
 
 void AppMenus::buildFormat(QMenuBar* bar) {

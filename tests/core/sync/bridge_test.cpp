@@ -109,8 +109,9 @@ TEST_F(BridgeTest, FailedExitsBecomeTheMessagesTheUserSees) {
         {"NOT ALLOWED", permission},
         {"this is Not Authorized here", permission},
         {"  \tNotes got confused\n\n", QStringLiteral("Apple Notes: Notes got confused")},
-        {"", QStringLiteral("Apple Notes: ")},
-        {"\\0377\\0376 -1743", QStringLiteral("Apple Notes: ")}, // not UTF-8: the text counts as empty
+        {"", QStringLiteral("The notes service failed without saying why.")},
+        // not UTF-8: the text counts as empty
+        {"\\0377\\0376 -1743", QStringLiteral("The notes service failed without saying why.")},
         {"Fehler: Notizen nicht erreichbar ü",
          QStringLiteral("Apple Notes: Fehler: Notizen nicht erreichbar ü")},
     };

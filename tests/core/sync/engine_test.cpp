@@ -59,9 +59,7 @@ TEST_F(EngineTest, TheFirstRunTakesTheBaselineAndCreatesEveryLocalNote) {
     s->store->trash(binned);
 
     ASSERT_EQ(s->sync(), QString());
-    EXPECT_TRUE(PreferencesFile(s->preferencesPath)
-                    .boolValue(QStringLiteral("appleNotesBaselineDone"))
-                    .value_or(false));
+    EXPECT_TRUE(s->store->syncState().baselineDone);
     for (const QString& id : existing)
         EXPECT_TRUE(s->store->syncState().known.contains(id));
     ASSERT_EQ(s->store->notes().size(), 3u) << "nothing was imported";
@@ -283,7 +281,28 @@ TEST_F(EngineTest, TheServicesRenderingOfAPushedTextIsNoChange) {
     }
 }
 
-TEST_F(EngineTest, LockedNotesAreLeftAloneOnBothSides) {
+// Locked in the service, then edited in Kelp before a run saw the lock: the edit is kept as a copy (which
+// goes out as a new note), the note turns read-only, and nothing waits to be sent for good.
+TEST_F(EngineTest, AnEditOfANoteLockedMeanwhileIsKeptAsACopy) {
+    auto s = open();
+    ASSERT_EQ(s->sync(), QString());
+    const QString id = s->add(QStringLiteral("# Diary\nday one"));
+    ASSERT_EQ(s->sync(), QString());
+    const QString remote = *s->store->note(id)->appleID;
+    service.host().transaction([&] { service.host().setLocked(remote, true); });
+    s->store->updateText(id, QStringLiteral("# Diary\nday one\nday two"));
+    ASSERT_EQ(s->sync(), QString());
+    ASSERT_TRUE(s->syncUntilQuiet());
+    EXPECT_TRUE(s->store->note(id)->readOnly);
+    EXPECT_EQ(s->store->note(id)->syncState(), Note::SyncState::synced);
+    ASSERT_EQ(s->store->notes().size(), 2u);
+    const Note& copy = s->store->notes().back();
+    EXPECT_TRUE(copy.text().startsWith(QStringLiteral("# Diary\nday one\nday two\n\n> Conflict copy from Kelp")));
+    ASSERT_TRUE(copy.appleID) << "the copy reaches the service as a note of its own";
+    EXPECT_EQ(service.host().note(remote)->locked, true);
+}
+
+TEST_F(EngineTest, ALockedNoteTurnsReadOnlyAndALockedNewNoteIsNeverImported) {
     auto s = open();
     ASSERT_EQ(s->sync(), QString());
     const QString id = s->add(QStringLiteral("# Private"));
@@ -294,14 +313,20 @@ TEST_F(EngineTest, LockedNotesAreLeftAloneOnBothSides) {
         service.host().setLocked(remote, true);
         service.host().setLocked(lockedNew, true);
     });
-    const Note before = *s->store->note(id);
     ASSERT_EQ(s->sync(), QString());
-    EXPECT_EQ(*s->store->note(id), before);
+    EXPECT_TRUE(s->store->note(id)->readOnly);
+    EXPECT_TRUE(s->store->isLockedInService(*s->store->note(id)));
+    EXPECT_EQ(s->store->note(id)->syncState(), Note::SyncState::synced);
     EXPECT_EQ(s->store->notes().size(), 1u);
     EXPECT_TRUE(s->store->syncState().known.contains(lockedNew));
     service.host().transaction([&] { service.host().setLocked(lockedNew, false); });
     ASSERT_EQ(s->sync(), QString());
     EXPECT_EQ(s->store->notes().size(), 1u) << "a note once seen locked is never imported";
+    // Unlocked in the service: editable again.
+    service.host().transaction([&] { service.host().setLocked(remote, false); });
+    ASSERT_EQ(s->sync(), QString());
+    EXPECT_FALSE(s->store->note(id)->readOnly);
+    EXPECT_FALSE(s->store->isLockedInService(*s->store->note(id)));
 }
 
 TEST_F(EngineTest, ReadOnlyNotesFollowTheServiceAndStillDeleteIt) {

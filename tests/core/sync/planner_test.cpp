@@ -321,7 +321,7 @@ TEST(SyncPlanner, ACreateThatMayHaveGoneThroughWaitsForTheNewServiceNotes) {
 TEST(SyncPlanner, QueuedDeletionsLeaveTheQueueOnlyOnceConfirmed) {
     SyncState state;
     state.deleteQueue = {QStringLiteral("ok"), QStringLiteral("refused"), QStringLiteral("tired"),
-                         QStringLiteral("unanswered"), QStringLiteral("gone")};
+                         QStringLiteral("unanswered"), QStringLiteral("gone"), QStringLiteral("unlisted")};
     state.deleteFailures.insert(QStringLiteral("tired"), SyncPlanner::kMaxDeleteFailures - 1);
     const AppleNotes::Results results{
         record(R"({"op":"delete","ok":true,"id":"ok"})"),
@@ -337,7 +337,9 @@ TEST(SyncPlanner, QueuedDeletionsLeaveTheQueueOnlyOnceConfirmed) {
     EXPECT_EQ(outcome.change.deleteFailures, (QHash<QString, int>{{QStringLiteral("refused"), 1}}));
     EXPECT_EQ(outcome.gaveUp, QStringList{QStringLiteral("tired")});
     outcome.change.applyTo(state);
-    EXPECT_EQ(state.deleteQueue, (QStringList{QStringLiteral("refused"), QStringLiteral("unanswered")}));
+    EXPECT_EQ(state.deleteQueue,
+              (QStringList{QStringLiteral("refused"), QStringLiteral("unanswered"), QStringLiteral("unlisted")}))
+        << "a deletion without an answer stays queued, whatever the listing says";
 }
 
 TEST(SyncPlanner, AtMostFiftyNewRemoteNotesAreFetchedInListingOrder) {

@@ -30,6 +30,7 @@ struct MenusFixture {
         hooks.focusedEditor = [this] { return editor.textView()->hasFocus() ? &editor : nullptr; };
         hooks.showInNotesService = [this](const QString& id) { shown.append(id); };
         hooks.openSettings = [this] { ++settingsOpened; };
+        hooks.syncNow = [this] { store.sync->syncNow(true); };
         menus = new AppMenus(*store.store, hooks, window.menuBar());
         editor.setParent(&window);
         window.setCentralWidget(&editor);
