@@ -53,9 +53,10 @@ protected:
         const Outcome o = host(arguments);
         ASSERT_EQ(o.status, 0) << arguments.join(u' ').toStdString() << ": " << o.err.toStdString();
     }
-    Reply batch(const QJsonArray& ops) const {
+    Reply batch(const QJsonArray& ops, int timeLimitMs = AppleNotes::kNoTimeLimit) const {
         return AppleNotes::run(QStringLiteral(KELP_NOTES_HOST_PATH),
-                               QJsonDocument(ops).toJson(QJsonDocument::Compact), script, tempDir);
+                               QJsonDocument(ops).toJson(QJsonDocument::Compact), script, tempDir, {},
+                               timeLimitMs);
     }
     Results results(const QJsonArray& ops) const {
         const Reply reply = batch(ops);
@@ -214,6 +215,7 @@ TEST_F(NotesHostTest, InjectedFailuresReachTheBridgeOnceAndApplyNothing) {
         {{QStringLiteral("no-result")}, AppleNotes::kUnexpectedReply},
         {{QStringLiteral("not-array")}, AppleNotes::kUnexpectedReply},
         {{QStringLiteral("malformed")}, AppleNotes::SystemError::Kind::json},
+        {{QStringLiteral("exit"), QString()}, QStringLiteral("The notes service failed without saying why.")},
     };
     const QJsonArray creation{op({{QStringLiteral("op"), QStringLiteral("create")},
                                   {QStringLiteral("local"), QStringLiteral("L")},
@@ -232,6 +234,47 @@ TEST_F(NotesHostTest, InjectedFailuresReachTheBridgeOnceAndApplyNothing) {
         EXPECT_TRUE(QDir(tempDir).isEmpty()) << label;
     }
     EXPECT_EQ(results(creation).size(), 1); // each injected failure is used up by one run
+}
+
+// The faults of a real service that sync must survive: an answer lost after the batch was applied,
+// listings that leave notes out, deletions refused, a runner that never finishes.
+TEST_F(NotesHostTest, ServiceFaultsShapeTheNextFittingBatch) {
+    const QString a = add(QStringLiteral("first"));
+    const QString b = add(QStringLiteral("second"));
+    const QJsonArray listing{op({{QStringLiteral("op"), QStringLiteral("list")}})};
+    const QJsonArray creation{op({{QStringLiteral("op"), QStringLiteral("create")},
+                                  {QStringLiteral("local"), QStringLiteral("L")},
+                                  {QStringLiteral("html"), QStringLiteral("<div>third</div>")}})};
+
+    must({QStringLiteral("fail-next"), QStringLiteral("partial-list"), QStringLiteral("1")});
+    EXPECT_EQ(results(creation).size(), 1) << "a batch without a listing leaves the fault armed";
+    EXPECT_EQ(listOf(results(listing), 0).size(), 1);
+    EXPECT_EQ(listOf(results(listing), 0).size(), 3) << "used up by one listing";
+
+    must({QStringLiteral("fail-next"), QStringLiteral("empty-list")});
+    EXPECT_TRUE(listOf(results(listing), 0).isEmpty());
+
+    must({QStringLiteral("fail-next"), QStringLiteral("lose-reply"), QStringLiteral("--work")});
+    EXPECT_EQ(listOf(results(listing), 0).size(), 3) << "--work waits for a batch without a listing";
+    EXPECT_EQ(std::get<ScriptError>(batch(creation)).message, AppleNotes::kUnexpectedReply);
+    EXPECT_EQ(listOf(results(listing), 0).size(), 4) << "the lost batch was applied all the same";
+
+    must({QStringLiteral("fail-next"), QStringLiteral("delete-error")});
+    const Results refused = results({op({{QStringLiteral("op"), QStringLiteral("delete")}, {QStringLiteral("id"), a}}),
+                                     op({{QStringLiteral("op"), QStringLiteral("list")}})});
+    EXPECT_EQ(refused[0].value(QStringLiteral("ok")), QJsonValue(false));
+    EXPECT_EQ(refused[0].value(QStringLiteral("id")), a);
+    EXPECT_TRUE(idsOf(listOf(refused, 1)).contains(a));
+
+    must({QStringLiteral("fail-next"), QStringLiteral("hang")});
+    const Reply hung = batch(creation, 1500);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(hung));
+    EXPECT_EQ(std::get<ScriptError>(hung).message, AppleNotes::timeLimitMessage(1500));
+    EXPECT_EQ(listOf(results(listing), 0).size(), 4) << "a hung batch applies nothing";
+    EXPECT_TRUE(idsOf(listOf(results(listing), 0)).contains(b));
+
+    EXPECT_EQ(host({QStringLiteral("fail-next"), QStringLiteral("partial-list")}).status, 2);
+    EXPECT_EQ(host({QStringLiteral("fail-next"), QStringLiteral("sometimes")}).status, 2);
 }
 
 TEST_F(NotesHostTest, AMissingScriptFailsTheRunLikeTheSystemRunner) {

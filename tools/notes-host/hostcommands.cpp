@@ -1,5 +1,6 @@
 #include "hostcommands.h"
 
+#include "hostfault.h"
 #include "hostservice.h"
 #include "htmlrender.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 
 namespace kelp::host {
 namespace {
@@ -25,15 +27,18 @@ const QString kUsage = QStringLiteral(
     "  kelp-notes-host lock <id> [--off]            password-protect a note, or stop\n"
     "  kelp-notes-host attach <id> [count]          add attachments (default 1)\n"
     "  kelp-notes-host folder <name> [--account A]  make an empty folder\n"
-    "  kelp-notes-host fail-next exit <message> | malformed | no-result | not-array\n"
-    "                                               the next batch fails that way, applying nothing\n"
+    "  kelp-notes-host fail-next exit <message> | malformed | no-result | not-array | hang [--work]\n"
+    "                                               the next batch (--work: the next without a listing)\n"
+    "                                               fails that way, applying nothing\n"
+    "  kelp-notes-host fail-next lose-reply [--work]  the next batch is applied, but no result is written\n"
+    "  kelp-notes-host fail-next partial-list <n> | empty-list\n"
+    "                                               the next listing holds only its first n notes, or none\n"
+    "  kelp-notes-host fail-next delete-error       every deletion of the next batch with one fails\n"
     "  kelp-notes-host --render on|off              hand bodies back re-rendered, as a rich-text editor "
     "would\n"
     "  kelp-notes-host shown                        the identifier of the last note asked to be shown\n"
     "The store lives in $KELP_NOTES_HOST_DIR, else in the XDG data folder kelp-notes-host/.\n");
 
-const QString kFailNext = QStringLiteral("failNext");
-const QString kFailNextMessage = QStringLiteral("failNextMessage");
 
 struct UsageError {
     QString message;
@@ -102,23 +107,32 @@ int runBatch(const QStringList& args, QTextStream& err) {
     }
 
     HostStore store(HostStore::defaultFolder());
-    const QString failure = store.setting(kFailNext);
-    if (!failure.isEmpty()) {
-        const QString message = store.setting(kFailNextMessage);
-        store.setSetting(kFailNext, QString());
-        if (failure == QStringLiteral("exit")) {
-            err << message << '\n';
-            return 1;
-        }
-        if (failure == QStringLiteral("malformed"))
-            writeAtomically(resultPath, QByteArrayLiteral("[{\"op\": \"list\", \"ok\": tru"));
-        else if (failure == QStringLiteral("not-array"))
-            writeAtomically(resultPath, QByteArrayLiteral("{}"));
+    const HostFault fault = HostFault::take(store, ops.array());
+    switch (fault.kind) {
+    case HostFault::Kind::exit:
+        err << fault.message << '\n';
+        return 1;
+    case HostFault::Kind::malformed:
+        writeAtomically(resultPath, QByteArrayLiteral("[{\"op\": \"list\", \"ok\": tru"));
         return 0;
+    case HostFault::Kind::notArray:
+        writeAtomically(resultPath, QByteArrayLiteral("{}"));
+        return 0;
+    case HostFault::Kind::hang:
+        // As a service that stopped answering: only being killed ends it.
+        QThread::sleep(24 * 3600);
+        return 1;
+    default:
+        if (!fault.applies())
+            return 0;
     }
 
     HostService service(store);
-    const QJsonArray results = service.execute(ops.array());
+    service.setRefuseDeletes(fault.kind == HostFault::Kind::deleteError);
+    QJsonArray results = service.execute(ops.array());
+    fault.shape(results);
+    if (fault.kind == HostFault::Kind::loseReply)
+        return 0; // applied, but the answer never arrives
     if (!writeAtomically(resultPath, QJsonDocument(results).toJson(QJsonDocument::Compact))) {
         err << "execution error: Error: Cannot write the result file " << resultPath << '\n';
         return 1;
@@ -213,14 +227,11 @@ int runSubcommand(const QString& command, const QStringList& rest, QTextStream& 
         return 0;
     }
     if (command == QStringLiteral("fail-next")) {
-        const QString mode = options.positional(0);
-        static const QStringList modes{QStringLiteral("exit"), QStringLiteral("malformed"),
-                                       QStringLiteral("no-result"), QStringLiteral("not-array")};
-        if (!modes.contains(mode))
-            throw UsageError{QStringLiteral("unknown failure ") + mode};
-        store.setSetting(kFailNext, mode);
-        store.setSetting(kFailNextMessage,
-                         mode == QStringLiteral("exit") ? options.positional(1) : QString());
+        try {
+            HostFault::arm(store, rest);
+        } catch (const HostError& e) {
+            throw UsageError{e.message};
+        }
         return 0;
     }
     if (command == QStringLiteral("--render")) {

@@ -78,6 +78,8 @@ QJsonObject HostService::perform(const QJsonObject& operation) {
         }
         if (name == QStringLiteral("delete")) {
             const QString id = requiredString(operation, QStringLiteral("id"));
+            if (m_refuseDeletes)
+                throw HostError{QStringLiteral("The note could not be deleted.")};
             m_store.remove(id);
             return {{QStringLiteral("op"), name}, {QStringLiteral("ok"), true}, {QStringLiteral("id"), id}};
         }

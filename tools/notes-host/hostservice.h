@@ -15,12 +15,15 @@ public:
 
     // One transaction for the whole batch; a failing operation becomes a failure record.
     QJsonArray execute(const QJsonArray& operations);
+    // Every deletion fails as the service would refuse it, leaving the note where it is.
+    void setRefuseDeletes(bool refuse) { m_refuseDeletes = refuse; }
 
 private:
     QJsonObject perform(const QJsonObject& operation);
 
     HostStore& m_store;
     bool m_render = false;
+    bool m_refuseDeletes = false;
 };
 
 } // namespace kelp::host
