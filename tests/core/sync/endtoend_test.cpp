@@ -51,7 +51,7 @@ protected:
         return ids;
     }
     static QStringList exchangeFiles() {
-        return QDir(QDir::tempPath())
+        return QDir(AppleNotes::exchangeFolder())
             .entryList({QStringLiteral("ops-*"), QStringLiteral("result-*")}, QDir::Files);
     }
     // A run, checked to leave no exchange file behind.
@@ -205,6 +205,105 @@ TEST_F(EndToEndTest, TwoDataFoldersSyncThroughOneHost) {
     EXPECT_TRUE(keys.join(u'|').contains(QStringLiteral("laptopbuygas"))) << keys.join(u'\n').toStdString();
     EXPECT_TRUE(keys.join(u'|').contains(QStringLiteral("desktopchecktyres")));
     EXPECT_EQ(listed().size(), 2);
+}
+
+// A runner that never answers is stopped at its time limit; the run fails in words a person
+// understands and the next run goes ahead.
+TEST_F(EndToEndTest, AHungRunnerIsStoppedAndTheNextRunWorks) {
+    auto s = open();
+    bridges.back()->setTimeLimit(1500, 0);
+    ASSERT_EQ(sync(*s), QString());
+    const QString id = s->add(QStringLiteral("# Waiting\nfor the service"));
+    host({QStringLiteral("fail-next"), QStringLiteral("hang")});
+    EXPECT_EQ(sync(*s), AppleNotes::timeLimitMessage(1500));
+    EXPECT_EQ(s->controller->status(), SyncStatus::error(AppleNotes::timeLimitMessage(1500)));
+    EXPECT_FALSE(s->controller->isSyncing());
+    EXPECT_TRUE(listed().isEmpty());
+
+    ASSERT_EQ(sync(*s), QString());
+    ASSERT_TRUE(s->store->note(id)->appleID);
+    EXPECT_EQ(listed(), QStringList{*s->store->note(id)->appleID});
+}
+
+// The service applied the creates but the answer was lost (and Kelp quit before the next run): the
+// next runs find the service's copies by their content and link them, so nothing exists twice.
+TEST_F(EndToEndTest, ALostReplyDoublesNothing) {
+    auto s = open();
+    ASSERT_EQ(sync(*s), QString());
+    for (const char* text : {"# One\nalpha", "# Two\nbeta", "# Three\ngamma"})
+        s->add(QString::fromUtf8(text));
+    host({QStringLiteral("fail-next"), QStringLiteral("lose-reply"), QStringLiteral("--work")});
+    EXPECT_EQ(sync(*s), AppleNotes::kUnexpectedReply);
+    EXPECT_EQ(listed().size(), 3) << "the service applied the batch";
+    s->relaunch();
+    const QString later = host({QStringLiteral("add"), QStringLiteral("Written in the service")});
+    ASSERT_TRUE(s->syncUntilQuiet());
+
+    EXPECT_EQ(listed().size(), 4);
+    ASSERT_EQ(s->store->notes().size(), 4u);
+    QSet<QString> links;
+    for (const Note& note : s->store->notes()) {
+        ASSERT_TRUE(note.appleID) << note.text().toStdString();
+        links.insert(*note.appleID);
+        EXPECT_EQ(NotesHTML::plainKey(hostMarkdown(*note.appleID)), NotesHTML::plainKey(note.text()));
+    }
+    EXPECT_EQ(links.size(), 4);
+    EXPECT_TRUE(links.contains(later));
+    EXPECT_TRUE(s->store->syncState().pendingCreates.isEmpty());
+}
+
+// A listing without most of the linked notes trashes nothing: the status says how many are missing and
+// the Sync pane's two actions settle them, as the person chooses.
+TEST_F(EndToEndTest, AnEmptyListingTrashesNothingAndAsksThePerson) {
+    auto s = open();
+    ASSERT_EQ(sync(*s), QString());
+    for (int i = 0; i < 12; ++i)
+        s->add(QStringLiteral("# Note %1\nbody").arg(i));
+    ASSERT_EQ(sync(*s), QString());
+    const QStringList original = listed();
+    ASSERT_EQ(original.size(), 12);
+
+    // A passing fault: the person moves the notes to the Trash after all.
+    host({QStringLiteral("fail-next"), QStringLiteral("empty-list")});
+    EXPECT_EQ(sync(*s), SyncController::missingMessage(12));
+    EXPECT_EQ(s->controller->missingNotes().size(), 12);
+    for (const Note& note : s->store->notes()) {
+        EXPECT_FALSE(note.trashed);
+        EXPECT_TRUE(note.appleID);
+    }
+    ASSERT_TRUE(s->syncUntilQuiet()) << "a later full listing ends the question by itself";
+    EXPECT_TRUE(s->controller->missingNotes().isEmpty());
+    host({QStringLiteral("fail-next"), QStringLiteral("empty-list")});
+    EXPECT_EQ(sync(*s), SyncController::missingMessage(12));
+    s->controller->trashMissingNotes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
+    for (const Note& note : s->store->notes()) {
+        EXPECT_TRUE(note.trashed);
+        EXPECT_FALSE(note.appleID);
+    }
+    ASSERT_TRUE(s->syncUntilQuiet());
+    EXPECT_EQ(s->store->notes().size(), 12u) << "the service's notes stay known and are not imported again";
+    EXPECT_EQ(listed(), original) << "the service keeps its copies: nothing was decided for it";
+
+    // The service really lost its notes: the person keeps them and sends them again.
+    for (Note note : s->store->notes())
+        s->store->restore(note.id);
+    ASSERT_TRUE(s->syncUntilQuiet());
+    for (const QString& id : listed()) {
+        host({QStringLiteral("delete"), id});
+        host({QStringLiteral("delete"), id}); // out of Recently Deleted too
+    }
+    EXPECT_EQ(sync(*s), SyncController::missingMessage(12));
+    s->controller->resendMissingNotes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->controller->isSyncing(); }, 20000));
+    ASSERT_TRUE(s->syncUntilQuiet());
+    EXPECT_EQ(listed().size(), 12);
+    for (const Note& note : s->store->notes()) {
+        EXPECT_FALSE(note.trashed);
+        ASSERT_TRUE(note.appleID);
+        EXPECT_TRUE(listed().contains(*note.appleID));
+    }
+    EXPECT_EQ(s->controller->status(), SyncStatus::ok());
 }
 
 } // namespace
