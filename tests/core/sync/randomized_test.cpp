@@ -1,8 +1,11 @@
 // Seeded random histories: a person edits, creates, trashes, restores and deletes notes in Kelp and in
-// the notes service, runs happen now and then and some fail; then fault-free runs until quiet. At quiet
+// the notes service, runs happen now and then and some fail the ways a real service fails (a runner
+// that hangs, an answer lost after the batch was applied, listings that leave notes out, deletions
+// refused) or are cut short by Kelp quitting; then fault-free runs until quiet. At quiet
 // both sides hold the same notes, linked one to one, and no text a person last wrote is gone unless a
 // person removed that note. A failing seed is printed with its history and replays with
 // KELP_SYNC_SEED=<seed>; KELP_SYNC_SEEDS sets how many seeds run (200 by default).
+#include "hostfault.h"
 #include "hostservice.h"
 #include "htmlrender.h"
 #include "noteshtml/noteshtml.h"
@@ -65,6 +68,7 @@ public:
             m_host = std::make_unique<host::HostStore>(m_hostFolder);
             const QString folder = makeTempFolder(QStringLiteral("kelp"));
             m_bridge = std::make_unique<NotesBridge>(QStringLiteral(KELP_NOTES_HOST_PATH));
+            m_bridge->setTimeLimit(1000, 0); // a hung runner is stopped soon
             m_failing = std::make_unique<FailingTransport>(hostProcessTransport(*m_bridge, folder));
             m_kelp = std::make_unique<SyncStore>(m_failing->transport(), false, nullptr, nullptr, folder);
         } else {
@@ -175,6 +179,7 @@ private:
             const QString id = m_kelp->add(written);
             m_eligibleLocal.insert(id);
             m_localWritten.insert(id, written);
+            m_keysOf[id].insert(NotesHTML::plainKey(written));
             m_log.append(QStringLiteral("kelp create ") + id);
         } else if (roll < 36) {
             const QString id = chooseLocal([](const Note& n) { return !n.trashed && !n.readOnly; });
@@ -183,12 +188,15 @@ private:
             const QString written = localText();
             store().updateText(id, written);
             m_localWritten.insert(id, written);
+            m_keysOf[id].insert(NotesHTML::plainKey(written));
             supersede(m_hostWritten, m_hostDelivered, store().note(id)->appleID.value_or(QString()));
             m_log.append(QStringLiteral("kelp edit ") + id);
         } else if (roll < 42) {
             const QString id = chooseLocal([](const Note& n) { return !n.trashed; });
             if (id.isEmpty())
                 return;
+            m_removedKeys += m_keysOf.value(id);
+            m_removedKeys.insert(NotesHTML::plainKey(store().note(id)->text()));
             store().trash(id);
             m_trashedByPerson.insert(id);
             m_log.append(QStringLiteral("kelp trash ") + id);
@@ -202,6 +210,8 @@ private:
             const QString id = chooseLocal([](const Note& n) { return n.trashed; });
             if (id.isEmpty())
                 return;
+            m_removedKeys += m_keysOf.value(id);
+            m_removedKeys.insert(NotesHTML::plainKey(store().note(id)->text()));
             store().deletePermanently(id);
             m_deletedByPerson.insert(id);
             m_log.append(QStringLiteral("kelp delete ") + id);
@@ -236,18 +246,68 @@ private:
             host().transaction([&] { host().addAttachments(id, 1); });
             m_log.append(QStringLiteral("host attach ") + id);
         } else {
-            const int failure = pick(8);
-            m_failing->failListing = failure == 0;
-            m_failing->failWork = failure == 1;
-            const QString error = m_kelp->sync();
-            m_log.append(QStringLiteral("run") + (failure < 2 ? QStringLiteral(" (failing)") : QString()) +
-                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-            m_failing->failListing = m_failing->failWork = false;
-            if (failure >= 2) {
-                EXPECT_EQ(error, QString());
-            }
-            observeLinks();
+            run();
         }
+    }
+
+    // One run, fault-free or not.
+    void run() {
+        const int failure = pick(18);
+        if (failure == 7 && m_service) {
+            quitDuringRun();
+            return;
+        }
+        QString fault;
+        if (failure == 2)
+            fault = QStringLiteral("hang");
+        else if (failure == 3)
+            fault = QStringLiteral("lose-reply");
+        else if (failure == 4)
+            fault = QStringLiteral("lose-reply --work");
+        else if (failure == 5 && linkedCount() > 10)
+            // Listings that lose too many notes to be trusted (a few missing ones are trashed locally,
+            // as a person deleting them in the service would have them).
+            fault = pick(2) == 0 || linkedCount() < 14 ? QStringLiteral("empty-list")
+                                                       : QStringLiteral("partial-list %1").arg(pick(3));
+        else if (failure == 6)
+            fault = QStringLiteral("delete-error");
+        if (!fault.isEmpty())
+            host::HostFault::arm(host(), fault.split(u' '));
+        m_failing->failListing = failure == 0;
+        m_failing->failWork = failure == 1;
+        const QString error = m_kelp->sync();
+        const bool faulty = failure < 2 || !fault.isEmpty();
+        m_log.append(QStringLiteral("run") + (faulty ? QStringLiteral(" (failing: %1)").arg(fault) : QString()) +
+                     (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+        m_failing->failListing = m_failing->failWork = false;
+        host().setSetting(QStringLiteral("failNext"), QString()); // a fault no batch fitted
+        if (!faulty) {
+            EXPECT_EQ(error, QString());
+        }
+        observeLinks();
+    }
+
+    // Kelp quits while a batch is out (after the listing, or before it); the service still applies
+    // the batch, and its answer goes nowhere.
+    void quitDuringRun() {
+        m_service->setHolding(true);
+        m_kelp->controller->syncNow(true);
+        const bool pastListing = pick(2) == 0;
+        if (pastListing)
+            m_service->release();
+        m_log.append(QStringLiteral("quit during a run") +
+                     (pastListing ? QStringLiteral(" (after the listing)") : QString()));
+        m_kelp->relaunch();
+        m_service->setHolding(false);
+        m_service->release();
+        observeLinks();
+    }
+
+    qsizetype linkedCount() {
+        qsizetype count = 0;
+        for (const Note& note : store().notes())
+            count += note.appleID && !note.trashed;
+        return count;
     }
 
     // A person who writes over a text that already reached their side replaces it knowingly.
@@ -335,7 +395,10 @@ private:
             if (!remote.inRecentlyDeleted() || m_hostDeletedByPerson.contains(remote.id))
                 continue;
             const QSet<QString> owners = m_hostLinks.value(remote.id);
-            EXPECT_TRUE(owners.intersects(m_trashedByPerson) || owners.intersects(m_deletedByPerson))
+            // A copy whose create was answered too late (lost, or after its note was removed here) is
+            // deleted as well: its text is one a person removed.
+            EXPECT_TRUE(owners.intersects(m_trashedByPerson) || owners.intersects(m_deletedByPerson) ||
+                        m_removedKeys.contains(NotesHTML::plainKey(hostMarkdown(remote.id))))
                 << "deleted from the service without cause: " << remote.id.toStdString();
         }
 
@@ -373,6 +436,10 @@ private:
     QHash<QString, QString> m_localWritten, m_hostWritten;
     QSet<QString> m_localDelivered, m_hostDelivered;
     QSet<QString> m_trashedByPerson, m_deletedByPerson, m_hostDeletedByPerson, m_everSeen;
+    // Plain keys of every text a person wrote in Kelp, per note, and of those of notes a person then
+    // trashed or deleted.
+    QHash<QString, QSet<QString>> m_keysOf;
+    QSet<QString> m_removedKeys;
     QHash<QString, QSet<QString>> m_localLinks, m_hostLinks;
 };
 

@@ -1,5 +1,6 @@
 #include "syncfixture.h"
 
+#include "hostfault.h"
 #include "hostservice.h"
 #include "storage/notedatabase.h"
 #include "store/preferencesfile.h"
@@ -44,9 +45,23 @@ void HostTransport::serve(const QByteArray& ops, std::function<void(AppleNotes::
         done(std::move(failure));
         return;
     }
+    // Faults armed on the host behave as the runner makes them behave.
+    const host::HostFault fault = host::HostFault::take(*m_host, operations);
+    if (!fault.applies()) {
+        done(ScriptError{fault.kind == host::HostFault::Kind::hang ? AppleNotes::timeLimitMessage(60000)
+                                                                    : AppleNotes::kUnexpectedReply});
+        return;
+    }
     host::HostService service(*m_host);
+    service.setRefuseDeletes(fault.kind == host::HostFault::Kind::deleteError);
+    QJsonArray answers = service.execute(operations);
+    fault.shape(answers);
+    if (fault.kind == host::HostFault::Kind::loseReply) {
+        done(ScriptError{AppleNotes::kUnexpectedReply});
+        return;
+    }
     AppleNotes::Results results;
-    for (const QJsonValue& value : service.execute(operations))
+    for (const QJsonValue& value : answers)
         results.append(value.toObject());
     done(std::move(results));
 }
