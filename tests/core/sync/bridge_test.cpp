@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -18,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace kelp {
 namespace {
@@ -121,6 +122,46 @@ TEST_F(BridgeTest, FailedExitsBecomeTheMessagesTheUserSees) {
         EXPECT_EQ(std::get<ScriptError>(reply).message, c.message) << c.standardError.toStdString();
         EXPECT_TRUE(leftovers().isEmpty());
     }
+}
+
+// A runner gone wrong: a flood of output is read and dropped (only the start of standard error is
+// kept for the message), and a crash says so in plain words instead of an empty message.
+TEST_F(BridgeTest, AFloodingOrCrashingRunnerGivesAShortPlainMessage) {
+    const Reply flooded = runFake("flood");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(flooded));
+    const QString message = std::get<ScriptError>(flooded).message;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Apple Notes: eeee")));
+    EXPECT_LE(message.size(), AppleNotes::kStandardErrorLimit + 20);
+
+    const Reply crashed = runFake("crash");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(crashed));
+    EXPECT_EQ(std::get<ScriptError>(crashed).message, AppleNotes::kRunnerCrashed);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0;
+}
+
+// The operations carry note texts: other users of the machine may not read them.
+TEST_F(BridgeTest, ExchangeFilesAreReadableByTheUserAlone) {
+    const QString folder = AppleNotes::exchangeFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    EXPECT_EQ(modeOf(folder), 0700U);
+    qputenv("KELP_FAKE_MODE", "perms");
+    const Reply reply =
+        AppleNotes::run(QStringLiteral(KELP_FAKE_RUNNER), "[]", QStringLiteral("/script/notes_ops.js"), folder);
+    ASSERT_TRUE(std::holds_alternative<Results>(reply)) << AppleNotes::failureMessage(reply).toStdString();
+    const QJsonObject seen = std::get<Results>(reply).first();
+    EXPECT_EQ(seen.value(QStringLiteral("ops")).toString(), QStringLiteral("600"));
+    EXPECT_EQ(seen.value(QStringLiteral("folder")).toString(), QStringLiteral("700"));
+
+    // A folder of that name made by someone else, or opened up, is not used as it is.
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(AppleNotes::exchangeFolder(), folder);
+    EXPECT_EQ(modeOf(folder), 0700U);
 }
 
 TEST_F(BridgeTest, ResultFilesThatAreNotAnArrayOfObjectsAreRefused) {

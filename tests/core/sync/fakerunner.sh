@@ -13,5 +13,9 @@ case "$KELP_FAKE_MODE" in
     noresult)  exit 0 ;;
     chatty)    printf 'ok\n'; printf 'ignored warning\n' >&2; printf '[]' > "$5"; exit 0 ;;
     hang)      sleep 300 & echo $! > "$KELP_FAKE_LOG.child"; wait ;;
+    flood)     head -c 20000000 /dev/zero | tr '\0' 'e' >&2; head -c 50000000 /dev/zero; exit 1 ;;
+    crash)     kill -SEGV $$ ;;
+    perms)     printf '[{"op":"perms","ops":"%s","folder":"%s"}]' "$(stat -c %a "$4")" \
+                   "$(stat -c %a "$(dirname "$4")")" > "$5"; exit 0 ;;
     *)         echo "unknown mode" >&2; exit 3 ;;
 esac

@@ -147,12 +147,15 @@ TEST_F(SchedulerTest, StatusTexts) {
     EXPECT_FALSE(time.contains(QStringLiteral("2026")));
 }
 
-TEST_F(SchedulerTest, TheTimerPeriodHasAFloorOfTwoSeconds) {
+// Between two seconds and the longest interval the Sync pane offers: a stored value past it would
+// overflow the timer and stop periodic sync without a word.
+TEST_F(SchedulerTest, TheTimerPeriodStaysWithinTwoSecondsAndAMinute) {
     auto s = open(true, 0);
     const struct {
         double interval;
         int period;
-    } cases[] = {{0, 2000}, {1, 2000}, {2, 2000}, {3, 3000}, {60, 60000}};
+    } cases[] = {{0, 2000}, {1, 2000}, {2, 2000}, {3, 3000}, {60, 60000}, {61, 60000}, {3e6, 60000},
+                 {1e300, 60000}, {-5, 2000}, {std::numeric_limits<double>::quiet_NaN(), 2000}};
     for (const auto& c : cases) {
         s->store->setSyncInterval(c.interval);
         EXPECT_EQ(s->controller->timerInterval(), c.period) << c.interval;
