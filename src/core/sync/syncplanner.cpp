@@ -164,8 +164,8 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const PlanContext& context
         const QString appleID = *note.appleID;
         const qsizetype listed = remote.position(appleID);
         if (listed < 0) {
-            if (holdMissing && !note.trashed)
-                continue;
+            if (holdMissing)
+                continue; // not even a trashed note: its deletion goes out once a listing can be trusted
             // Gone from the service: unlink, and keep the text in the local trash where a person can
             // still restore it.
             note.appleID.reset();

@@ -292,7 +292,7 @@ TEST(SyncPlanner, ManyLinkedNotesGoneAtOnceAreKeptLinked) {
         for (const Note& note : notes)
             trashed += note.trashed && note.id != QStringLiteral("binned");
         EXPECT_EQ(trashed, c.held ? 0 : missing);
-        EXPECT_FALSE(notes.back().appleID) << "the trashed note is unlinked either way";
+        EXPECT_EQ(!notes.back().appleID, !c.held) << "a listing that is not trusted unlinks nothing";
     }
 }
 

@@ -43,6 +43,8 @@ public:
     void setHolding(bool holding) { m_holding = holding; }
     // Serves the batches waiting now.
     void release();
+    // Drops the batches waiting now, as if they never reached the service.
+    void clearWaiting() { m_waiting.clear(); }
     qsizetype waiting() const { return qsizetype(m_waiting.size()); }
 
     // Every batch served or failed, in order.
