@@ -1,10 +1,12 @@
 // What sync must survive besides the service's own faults: a crash right after a run, notes deleted
 // while a batch is out, a quit while deletions are queued, lost preferences, a damaged database, and
 // a database that cannot start its transaction.
+#include "hostfault.h"
 #include "hostservice.h"
 #include "htmlrender.h"
 #include "noteshtml/noteshtml.h"
 #include "storage/notedatabase.h"
+#include "sync/syncplanner.h"
 #include "syncfixture.h"
 #include "testenvironment.h"
 
@@ -107,6 +109,42 @@ TEST_F(SyncFaultsTest, QueuedDeletionsSurviveAQuitInTheMiddleOfARun) {
     ASSERT_EQ(s->sync(), QString());
     EXPECT_TRUE(s->store->syncState().deleteQueue.isEmpty());
     EXPECT_TRUE(service.host().note(remote)->inRecentlyDeleted());
+}
+
+// A deletion the service keeps refusing stays queued (and the link stays) until it has failed several
+// times; then Kelp gives up and says so, and the service's copy is never imported again.
+TEST_F(SyncFaultsTest, ADeletionRefusedTooOftenIsGivenUpAndSaidSo) {
+    auto s = open();
+    const QString trashed = s->add(QStringLiteral("# Trashed here"));
+    const QString deleted = s->add(QStringLiteral("# Deleted here"));
+    ASSERT_EQ(s->sync(), QString());
+    const QString trashedRemote = *s->store->note(trashed)->appleID;
+    const QString deletedRemote = *s->store->note(deleted)->appleID;
+    s->store->trash(deleted);
+    s->store->deletePermanently(deleted); // queued: goes out with the listing
+    for (int run = 1; run < SyncPlanner::kMaxDeleteFailures; ++run) {
+        host::HostFault::arm(service.host(), {QStringLiteral("delete-error")});
+        ASSERT_EQ(s->sync(), QString()) << run;
+        EXPECT_EQ(s->store->syncState().deleteQueue, QStringList{deletedRemote}) << run;
+        s->relaunch();
+    }
+    host::HostFault::arm(service.host(), {QStringLiteral("delete-error")});
+    EXPECT_EQ(s->sync(), SyncController::gaveUpMessage(1));
+    EXPECT_TRUE(s->store->syncState().deleteQueue.isEmpty());
+
+    s->store->trash(trashed); // deleted in the work batch; the link stays until that is confirmed
+    for (int run = 1; run < SyncPlanner::kMaxDeleteFailures; ++run) {
+        host::HostFault::arm(service.host(), {QStringLiteral("delete-error")});
+        ASSERT_EQ(s->sync(), QString()) << run;
+        EXPECT_EQ(s->store->note(trashed)->appleID, trashedRemote) << run;
+    }
+    host::HostFault::arm(service.host(), {QStringLiteral("delete-error")});
+    EXPECT_EQ(s->sync(), SyncController::gaveUpMessage(1));
+    EXPECT_FALSE(s->store->note(trashed)->appleID);
+
+    EXPECT_EQ(liveInService(), 2) << "both copies are still there, as the message says";
+    ASSERT_TRUE(s->syncUntilQuiet());
+    EXPECT_EQ(s->store->notes().size(), 1u) << "a copy Kelp gave up on is not imported";
 }
 
 // With the preferences file lost, what sync knows is still in the database: the baseline is not taken
