@@ -92,11 +92,17 @@ TEST(Banner, ChoiceByTrashAndReadOnly) {
                        QStringLiteral("Restore"), Banner::Action::restore};
     const QString attachments =
         QStringLiteral("This note has images or attachments. Edit it in Apple Notes to keep them safe.");
+    const Banner locked{QStringLiteral("system-lock-screen"),
+                        QStringLiteral("This note is locked with a password in the notes service. It stays "
+                                       "read-only here until it is unlocked there."),
+                        {},
+                        Banner::Action::none};
     struct Case {
         bool trashed;
         bool readOnly;
         bool linked;
         std::optional<Banner> expected;
+        bool lockedInService = false;
     };
     const std::vector<Case> cases = {
         {false, false, true, std::nullopt},
@@ -107,6 +113,8 @@ TEST(Banner, ChoiceByTrashAndReadOnly) {
         {false, true, true,
          Banner{QStringLiteral("mail-attachment"), attachments, QStringLiteral("Open in Notes"),
                 Banner::Action::openInNotes}},
+        {false, true, true, locked, true}, // says why it cannot be edited, rather than blaming attachments
+        {true, true, true, trash, true},
     };
     for (const Case& c : cases) {
         Note note = makeNote(QStringLiteral("# Note"));
@@ -114,7 +122,7 @@ TEST(Banner, ChoiceByTrashAndReadOnly) {
         note.readOnly = c.readOnly;
         if (c.linked)
             note.appleID = QStringLiteral("apple-1");
-        EXPECT_EQ(Banner::forNote(note), c.expected) << c.trashed << c.readOnly << c.linked;
+        EXPECT_EQ(Banner::forNote(note, c.lockedInService), c.expected) << c.trashed << c.readOnly << c.linked;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "settingsfixture.h"
 
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,42 @@ TEST(SyncSettings, WithSyncOffThePickerIsDisabledButSyncNowStillRuns) {
     pane.syncNowButton()->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.batches > 0 && !f.sync->isSyncing(); }, 5000));
     EXPECT_EQ(f.batches, 1);
+}
+
+// The service stopped listing many linked notes at once: the pane says so and offers the two ways out.
+TEST(SyncSettings, NotesTheServiceNoLongerListsWaitForThePersonsChoice) {
+    for (const bool trash : {true, false}) {
+        test::SettingsViewFixture f(false);
+        for (int i = 0; i < 12; ++i)
+            f.addNote(QStringLiteral("# Note %1").arg(i));
+        QStringList ids;
+        for (Note& note : f.store->notesForSync()) {
+            ids.append(note.id);
+            note.appleID = QStringLiteral("gone-") + note.id;
+            note.syncHash = Note::syncHashOf(note.text());
+        }
+        SyncStateChange known;
+        known.known = {QStringLiteral("gone-") + ids.first()};
+        ASSERT_TRUE(f.store->commitSync(ids, {}, known));
+        f.reply = AppleNotes::Results{QJsonObject{{QStringLiteral("op"), QStringLiteral("list")},
+                                                  {QStringLiteral("ok"), true},
+                                                  {QStringLiteral("list"), QJsonArray()}}};
+        SyncSettings pane(*f.store, *f.sync, {});
+        pane.show();
+        EXPECT_FALSE(pane.trashMissingButton()->isVisible());
+        pane.syncNowButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.batches > 0 && !f.sync->isSyncing(); }, 5000));
+        EXPECT_EQ(pane.errorLabel()->text(), SyncController::missingMessage(ids.size()));
+        ASSERT_TRUE(pane.trashMissingButton()->isVisible());
+        ASSERT_TRUE(pane.resendMissingButton()->isVisible());
+
+        (trash ? pane.trashMissingButton() : pane.resendMissingButton())->click();
+        EXPECT_FALSE(pane.trashMissingButton()->isVisible());
+        for (const QString& id : ids) {
+            EXPECT_EQ(f.store->note(id)->trashed, trash);
+            EXPECT_FALSE(f.store->note(id)->appleID) << "unlinked either way";
+        }
+    }
 }
 
 TEST(SyncSettings, TheSwitchAndThePickerWriteThrough) {
