@@ -48,10 +48,9 @@ SyncController::SyncController(NoteStore& store, SyncTransport transport, QObjec
                            [this] { syncNow(false); }); // never early
 }
 
-// The engine goes first, while the store is whole: destroying it stops a runner that is still out.
-SyncController::~SyncController() {
-    delete m_engine;
-}
+// A runner still out is stopped with the bridge, one of this object's children; an answer that comes
+// after that goes nowhere.
+SyncController::~SyncController() = default;
 
 int SyncController::timerInterval() const {
     return m_timer->isActive() ? m_timer->interval() : 0;
