@@ -2,7 +2,7 @@
 
 namespace kelp {
 
-std::optional<Banner> Banner::forNote(const Note& note) {
+std::optional<Banner> Banner::forNote(const Note& note, bool canOpenInNotes) {
     if (note.trashed)
         return Banner{QStringLiteral("user-trash"), QStringLiteral("This note is in the Trash."),
                       QStringLiteral("Restore"), Action::restore};
@@ -12,7 +12,7 @@ std::optional<Banner> Banner::forNote(const Note& note) {
             QStringLiteral("This note has images or attachments. Edit it in Apple Notes to keep them safe."),
             {},
             Action::none};
-        if (note.appleID) {
+        if (note.appleID && canOpenInNotes) {
             banner.actionTitle = QStringLiteral("Open in Notes");
             banner.action = Action::openInNotes;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/note.h"
+#include "notesapplication.h"
 
 #include <QString>
 
@@ -18,8 +19,10 @@ struct Banner {
     Action action = Action::none;
 
     // The Trash banner for a trashed note (even when it is also read-only), else the attachment
-    // banner for a read-only note (with "Open in Notes" only when it is linked), else none.
-    static std::optional<Banner> forNote(const Note& note);
+    // banner for a read-only note (with "Open in Notes" only when it is linked and `canOpenInNotes`),
+    // else none.
+    static std::optional<Banner> forNote(const Note& note,
+                                         bool canOpenInNotes = NotesApplication::available());
 
     friend bool operator==(const Banner&, const Banner&) = default;
 };

@@ -11,7 +11,7 @@ NoteMenu::Item separator() {
 
 } // namespace
 
-QList<NoteMenu::Item> NoteMenu::items(const Note& note) {
+QList<NoteMenu::Item> NoteMenu::items(const Note& note, bool canOpenInNotes) {
     if (note.trashed)
         return {{NoteAction::restore, QStringLiteral("Restore")},
                 {NoteAction::deletePermanently, QStringLiteral("Delete Permanently"), true}};
@@ -20,15 +20,16 @@ QList<NoteMenu::Item> NoteMenu::items(const Note& note) {
         {NoteAction::toggleArchive, note.archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive")},
         {NoteAction::duplicate, QStringLiteral("Duplicate")},
     };
-    if (note.appleID)
+    if (note.appleID && canOpenInNotes)
         items << separator() << Item{NoteAction::openInAppleNotes, QStringLiteral("Open in Apple Notes")};
     items << separator() << Item{NoteAction::trash, QStringLiteral("Move to Trash"), true};
     return items;
 }
 
-QList<NoteMenu::Item> NoteMenu::moreItems(const Note& note) {
-    return items(note) << separator() << Item{NoteAction::copyMarkdown, QStringLiteral("Copy Markdown")}
-                       << Item{NoteAction::exportMarkdown, QStringLiteral("Export as Markdown…")};
+QList<NoteMenu::Item> NoteMenu::moreItems(const Note& note, bool canOpenInNotes) {
+    return items(note, canOpenInNotes)
+           << separator() << Item{NoteAction::copyMarkdown, QStringLiteral("Copy Markdown")}
+           << Item{NoteAction::exportMarkdown, QStringLiteral("Export as Markdown…")};
 }
 
 void NoteMenu::perform(NoteStore& store, const QString& id, NoteAction action,

@@ -81,17 +81,19 @@ void SingleInstance::serve(QLocalSocket* socket) {
         QDataStream in(socket);
         in.startTransaction();
         QStringList arguments;
-        in >> arguments;
+        QString activationToken;
+        in >> arguments >> activationToken;
         if (!in.commitTransaction())
             return; // the rest is still on its way
         socket->write(&kAcknowledgement, 1);
         socket->flush();
         socket->disconnectFromServer();
-        Q_EMIT activationRequested(arguments);
+        Q_EMIT activationRequested(arguments, activationToken);
     });
 }
 
-bool SingleInstance::forward(const QStringList& arguments, int timeoutMs) const {
+bool SingleInstance::forward(const QStringList& arguments, const QString& activationToken,
+                             int timeoutMs) const {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     // The first process may hold the lock an instant before it listens: try again until the deadline.
@@ -108,7 +110,7 @@ bool SingleInstance::forward(const QStringList& arguments, int timeoutMs) const 
     }
     QByteArray request;
     QDataStream out(&request, QIODevice::WriteOnly);
-    out << arguments;
+    out << arguments << activationToken;
     socket.write(request);
     socket.flush();
     while (socket.bytesAvailable() < 1) {

@@ -1,18 +1,25 @@
 #include "mainwindow.h"
 
+#include "editor/kelptextview.h"
 #include "editor/markdowneditor.h"
 #include "editorpane.h"
 #include "notelistview.h"
 #include "platform/qtplatformservices.h"
+#include "sidebartree.h"
 #include "sidebarview.h"
 #include "store/notestore.h"
+#include "store/preferencesfile.h"
+#include "windowstate.h"
 #include "windowtheme.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTimer>
@@ -23,6 +30,7 @@ namespace kelp {
 
 MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_platform(platform) {
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Kelp"));
     setMinimumSize(900, 560);
     resize(1280, 800);
@@ -46,6 +54,10 @@ MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* pa
     m_splitter->setStretchFactor(2, 1);
     m_splitter->setSizes({230, 330, 720});
     setCentralWidget(m_splitter);
+
+    // Escape and Down in the search field, Return and Tab in the list: the way from search to editor.
+    m_noteList->searchField()->installEventFilter(this);
+    m_noteList->list()->installEventFilter(this);
 
     if (auto* services = qobject_cast<QtPlatformServices*>(&platform))
         services->setDialogParent(this);
@@ -87,6 +99,74 @@ void MainWindow::changeEvent(QEvent* event) {
     // A theme that follows the desktop follows it when it changes.
     if (event->type() == QEvent::ApplicationPaletteChange && !m_applyingTheme)
         applyTheme();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    saveState();
+    Q_EMIT closed();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+        return QMainWindow::eventFilter(watched, event);
+    QLineEdit* search = m_noteList->searchField();
+    if (watched == search) {
+        if (key->key() == Qt::Key_Escape && !search->text().isEmpty()) {
+            search->clear();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down) {
+            focusList();
+            return true;
+        }
+    } else if (watched == m_noteList->list()) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab) {
+            focusEditor();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::focusSidebar() {
+    if (!isSidebarShown())
+        toggleSidebar();
+    m_sidebar->tree()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::focusList() {
+    m_noteList->list()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::focusEditor() {
+    MarkdownEditor* editor = m_editorPane->editor();
+    if (editor->isVisible() && m_store.selectedNoteID())
+        editor->textView()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::toggleSidebar() {
+    const bool hide = isSidebarShown();
+    if (hide && m_sidebar->isAncestorOf(QApplication::focusWidget()))
+        focusList();
+    m_sidebar->setVisible(!hide);
+}
+
+bool MainWindow::isSidebarShown() const {
+    return !m_sidebar->isHidden();
+}
+
+void MainWindow::saveState() {
+    m_store.preferences().setValue(WindowState::key, WindowState::capture(*this, m_store));
+}
+
+void MainWindow::restoreState() {
+    WindowState::apply(m_store.preferences().value(WindowState::key).toObject(), *this, m_store);
 }
 
 MarkdownEditor* MainWindow::focusedEditor() const {

@@ -56,6 +56,17 @@ void SidebarView::refresh(const std::optional<QString>& changedNote) {
     }
 }
 
+QStringList SidebarView::expandedTags() const {
+    QStringList paths(m_expanded.begin(), m_expanded.end());
+    paths.sort();
+    return paths;
+}
+
+void SidebarView::setExpandedTags(const QStringList& paths) {
+    m_expanded = QSet<QString>(paths.begin(), paths.end());
+    restoreExpansion();
+}
+
 void SidebarView::restoreExpansion() {
     // Rows were rebuilt: open again the tags that were open (and still exist).
     QSet<QString> still;

@@ -4,9 +4,16 @@
 
 namespace kelp::ViewFonts {
 
+namespace {
+constexpr double kBodyLayoutPoints = 13;
+} // namespace
+
 QFont font(double layoutPoints, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(layoutPoints * 0.75);
+    // A desktop font given in pixels has no point size; then a layout point is 0.75 of a Qt point,
+    // as at 96 dpi.
+    const double desktop = font.pointSizeF() > 0 ? font.pointSizeF() : kBodyLayoutPoints * 0.75;
+    font.setPointSizeF(layoutPoints * desktop / kBodyLayoutPoints);
     font.setWeight(weight);
     return font;
 }
@@ -24,7 +31,7 @@ QFont callout() {
 }
 
 QFont body() {
-    return font(13);
+    return font(kBodyLayoutPoints);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "generalsettings.h"
 
 #include "appearance/appiconimage.h"
-#include "freebadge.h"
 #include "settingslook.h"
 #include "store/notestore.h"
 #include "toggleswitch.h"
@@ -90,7 +89,6 @@ QWidget* GeneralSettings::makeHeader() {
     auto* name = new QLabel(QStringLiteral("Kelp"), header);
     name->setFont(SettingsLook::titleFont(font()));
     nameLine->addWidget(name, 0, Qt::AlignVCenter);
-    nameLine->addWidget(new FreeBadge(header), 0, Qt::AlignVCenter);
     nameLine->addStretch(1);
     texts->addLayout(nameLine);
     auto* tagline = new QLabel(kTagline, header);

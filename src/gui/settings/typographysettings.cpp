@@ -1,5 +1,6 @@
 #include "typographysettings.h"
 
+#include "appearance/editorfonts.h"
 #include "sliderrow.h"
 #include "store/notestore.h"
 #include "themepreview.h"
@@ -20,8 +21,19 @@ TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
     : SettingsForm(parent), m_store(store) {
     FormSection* fontSection = addSection(QStringLiteral("Font"));
     m_font = new QComboBox;
-    m_font->addItems(EditorStyle::fontChoices());
+    m_font->setObjectName(QStringLiteral("fontPicker"));
+    // The font choices first, each saying which installed family draws it when that is another; then
+    // every installed family. The item's data is what is stored.
+    for (const QString& choice : EditorStyle::fontChoices()) {
+        const QString drawn = EditorFonts::drawnFamily(choice);
+        const bool named = EditorStyle::fontChoices().indexOf(choice) >= 4;
+        m_font->addItem(named && drawn != choice ? tr("%1 (as %2)").arg(choice, drawn) : choice, choice);
+    }
+    m_font->insertSeparator(m_font->count());
+    for (const QString& family : EditorFonts::installedFamilies())
+        m_font->addItem(family, family);
     m_font->setMinimumWidth(180);
+    m_font->setMaxVisibleItems(16);
     fontSection->addRow(QStringLiteral("Font"), m_font);
     m_size = new SliderRow({11, 26, 1, SliderText::points});
     fontSection->addRow(QStringLiteral("Size"), m_size);
@@ -49,7 +61,7 @@ TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
     addSection()->addRow(resetRow);
 
     connect(m_font, &QComboBox::activated, this,
-            [this](int index) { m_store.setFontName(m_font->itemText(index)); });
+            [this](int index) { m_store.setFontName(m_font->itemData(index).toString()); });
     connect(m_size, &SliderRow::valueChanged, &m_store, &NoteStore::setFontSize);
     connect(m_lineHeight, &SliderRow::valueChanged, &m_store, &NoteStore::setLineHeight);
     connect(m_paragraphSpacing, &SliderRow::valueChanged, &m_store, &NoteStore::setParagraphSpacing);
@@ -61,10 +73,9 @@ TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
 
 void TypographySettings::refresh() {
     {
-        // A family chosen outside the list (any installed one may be stored) shows as no choice.
+        // A family that is no longer installed shows as no choice.
         const QSignalBlocker blocker(m_font);
-        m_font->setCurrentIndex(
-            m_font->findText(m_store.fontName(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        m_font->setCurrentIndex(m_font->findData(m_store.fontName(), Qt::UserRole, Qt::MatchExactly));
     }
     m_size->setValue(m_store.fontSize());
     m_lineHeight->setValue(m_store.lineHeight());

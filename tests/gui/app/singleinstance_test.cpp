@@ -15,9 +15,10 @@ namespace kelp {
 namespace {
 
 // Hands `arguments` over from another thread while this one keeps serving events.
-bool forwardFromElsewhere(const SingleInstance& later, const QStringList& arguments, int timeoutMs = 15000) {
+bool forwardFromElsewhere(const SingleInstance& later, const QStringList& arguments, int timeoutMs = 15000,
+                          const QString& token = {}) {
     std::future<bool> sent =
-        std::async(std::launch::async, [&] { return later.forward(arguments, timeoutMs); });
+        std::async(std::launch::async, [&] { return later.forward(arguments, token, timeoutMs); });
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                         timeoutMs + 5000));
@@ -39,13 +40,19 @@ TEST(SingleInstance, TheFirstListensAndALaterOneHandsItsArgumentsOver) {
     SingleInstance first(folder);
     ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
     QStringList received;
+    QString receivedToken = QStringLiteral("none yet");
     QObject::connect(&first, &SingleInstance::activationRequested,
-                     [&](const QStringList& arguments) { received = arguments; });
+                     [&](const QStringList& arguments, const QString& token) {
+                         received = arguments;
+                         receivedToken = token;
+                     });
 
     SingleInstance later(folder);
     EXPECT_EQ(later.claim(), SingleInstance::Role::secondary);
-    EXPECT_TRUE(forwardFromElsewhere(later, {QStringLiteral("--x"), QStringLiteral("ünïcode")}));
+    EXPECT_TRUE(forwardFromElsewhere(later, {QStringLiteral("--x"), QStringLiteral("ünïcode")}, 15000,
+                                     QStringLiteral("kelp-launch_TIME1234")));
     EXPECT_EQ(received, (QStringList{QStringLiteral("--x"), QStringLiteral("ünïcode")}));
+    EXPECT_EQ(receivedToken, QStringLiteral("kelp-launch_TIME1234"));
 }
 
 TEST(SingleInstance, ALockAndSocketLeftByAKilledProcessAreTakenOver) {

@@ -10,6 +10,7 @@
 #include "main/sidebarmodel.h"
 #include "main/sidebartree.h"
 #include "main/sidebarview.h"
+#include "main/viewfonts.h"
 #include "main/windowtheme.h"
 #include "samplenotes.h"
 #include "testenvironment.h"
@@ -426,4 +427,17 @@ TEST(MainWindow, ThemeTintsTheWindow) {
             EXPECT_EQ(palette.color(QPalette::Window), desktop.color(QPalette::Window));
         }
     }
+}
+
+TEST(ViewFonts, WindowTextFollowsTheDesktopFontSize) {
+    const QFont before = QApplication::font();
+    for (const double desktop : {9.0, 13.0}) {
+        QFont font = before;
+        font.setPointSizeF(desktop);
+        QApplication::setFont(font);
+        EXPECT_DOUBLE_EQ(ViewFonts::body().pointSizeF(), desktop);
+        EXPECT_DOUBLE_EQ(ViewFonts::caption().pointSizeF(), desktop * 10 / 13);
+        EXPECT_EQ(ViewFonts::body().family(), font.family());
+    }
+    QApplication::setFont(before);
 }
