@@ -1,19 +1,23 @@
 #include "banner.h"
 
+#include <QCoreApplication>
+
 namespace kelp {
 
 std::optional<Banner> Banner::forNote(const Note& note, bool canOpenInNotes) {
     if (note.trashed)
-        return Banner{QStringLiteral("user-trash"), QStringLiteral("This note is in the Trash."),
-                      QStringLiteral("Restore"), Action::restore};
+        return Banner{QStringLiteral("user-trash"),
+                      QCoreApplication::translate("kelp::Banner", "This note is in the Trash."),
+                      QCoreApplication::translate("kelp::Banner", "Restore"), Action::restore};
     if (note.readOnly) {
-        Banner banner{
-            QStringLiteral("mail-attachment"),
-            QStringLiteral("This note has images or attachments. Edit it in Apple Notes to keep them safe."),
-            {},
-            Action::none};
+        Banner banner{QStringLiteral("mail-attachment"),
+                      QCoreApplication::translate(
+                          "kelp::Banner",
+                          "This note has images or attachments. Edit it in Apple Notes to keep them safe."),
+                      {},
+                      Action::none};
         if (note.appleID && canOpenInNotes) {
-            banner.actionTitle = QStringLiteral("Open in Notes");
+            banner.actionTitle = QCoreApplication::translate("kelp::Banner", "Open in Notes");
             banner.action = Action::openInNotes;
         }
         return banner;

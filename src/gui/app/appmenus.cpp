@@ -43,6 +43,8 @@ AppMenus::AppMenus(NoteStore& store, Hooks hooks, QMenuBar* bar)
 QMenu* AppMenus::addMenu(QMenuBar* bar, const QString& name, const QString& title) {
     QMenu* menu = bar->addMenu(title);
     menu->setObjectName(name);
+    // Menus are windows of their own: they take the main window's theme only when asked to.
+    menu->setAttribute(Qt::WA_WindowPropagation);
     m_menus.append(menu);
     return menu;
 }

@@ -50,7 +50,7 @@ KelpApplication::~KelpApplication() {
 void KelpApplication::reportFailure(const QString& message) {
     std::fprintf(stderr, "kelp: %s\n", qUtf8Printable(message));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kelp"), message, QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("Kelp has not changed the file and will quit now."));
+    box.setInformativeText(tr("Kelp has not changed the file and will quit now."));
     box.exec();
 }
 
@@ -138,6 +138,7 @@ void KelpApplication::showShortcuts() {
         return;
     auto* dialog = new ShortcutsDialog(m_menus->menus(), m_mainWindow.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_WindowPropagation);
     dialog->open();
 }
 
@@ -147,6 +148,7 @@ void KelpApplication::showAbout() {
     auto* about = new QMessageBox(m_mainWindow.get());
     about->setObjectName(QStringLiteral("aboutDialog"));
     about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setAttribute(Qt::WA_WindowPropagation);
     about->setWindowTitle(tr("About Kelp"));
     about->setIconPixmap(QApplication::windowIcon().pixmap(96, 96));
     about->setText(tr("<b>Kelp</b> %1").arg(QCoreApplication::applicationVersion()));

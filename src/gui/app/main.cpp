@@ -7,6 +7,8 @@
 #include "windowactivation.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -35,6 +37,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     setIdentity();
+#ifdef KELP_TRANSLATIONS
+    // The desktop's language, when Kelp has a translation into it; else the texts as written.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("kelp"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&translator);
+#endif
     QApplication::setApplicationDisplayName(QStringLiteral("Kelp"));
     QApplication::setDesktopFileName(QStringLiteral(KELP_APP_ID));
 

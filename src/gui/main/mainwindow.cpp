@@ -9,6 +9,7 @@
 #include "sidebarview.h"
 #include "store/notestore.h"
 #include "store/preferencesfile.h"
+#include "syncbar.h"
 #include "windowstate.h"
 #include "windowtheme.h"
 
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -55,6 +57,16 @@ MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* pa
     m_splitter->setSizes({230, 330, 720});
     setCentralWidget(m_splitter);
 
+    // What a screen reader calls each column.
+    m_sidebar->tree()->setAccessibleName(tr("Lists and tags"));
+    m_noteList->list()->setAccessibleName(tr("Notes"));
+    m_noteList->searchField()->setAccessibleName(tr("Search notes"));
+    m_editorPane->editor()->textView()->setAccessibleName(tr("Note text"));
+    QToolButton* sync = m_sidebar->syncBar()->syncButton();
+    sync->setAccessibleName(sync->toolTip());
+    // Reachable with Tab like every control; a click still leaves the focus where it was.
+    sync->setFocusPolicy(Qt::TabFocus);
+
     // Escape and Down in the search field, Return and Tab in the list: the way from search to editor.
     m_noteList->searchField()->installEventFilter(this);
     m_noteList->list()->installEventFilter(this);
@@ -65,7 +77,6 @@ MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* pa
     // After the columns' own connections, so the list has caught up when the selection moves.
     connect(&store, &NoteStore::sidebarSelectionChanged, this, [this] { m_store.ensureSelectionVisible(); });
     connect(&store, &NoteStore::searchTextChanged, this, [this] { m_store.ensureSelectionVisible(); });
-    connect(&store, &NoteStore::themeIDChanged, this, &MainWindow::applyTheme);
     connect(&store, &NoteStore::exportFailed, this, &MainWindow::reportExportFailure);
 
     // Today's list, its count and the rows' dates all change at midnight.
@@ -77,7 +88,7 @@ MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* pa
         scheduleMidnightRefresh();
     });
     scheduleMidnightRefresh();
-    applyTheme();
+    WindowTheme::follow(this, store);
 }
 
 MainWindow::~MainWindow() = default;
@@ -88,17 +99,15 @@ void MainWindow::scheduleMidnightRefresh() {
     m_midnight->start(int(std::clamp<qint64>(now.msecsTo(midnight), 1000, 24 * 3600 * 1000)));
 }
 
-void MainWindow::applyTheme() {
-    m_applyingTheme = true;
-    setPalette(WindowTheme::palette(Theme::find(m_store.themeID()), QGuiApplication::palette()));
-    m_applyingTheme = false;
-}
-
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // A theme that follows the desktop follows it when it changes.
-    if (event->type() == QEvent::ApplicationPaletteChange && !m_applyingTheme)
-        applyTheme();
+    // The window took the desktop's new palette (a switch between light and dark, WindowTheme): the
+    // editor draws a theme that follows the desktop in it. Other themes keep their own colours.
+    // Queued: the window hears of its new palette before its children have it.
+    if (event->type() == QEvent::PaletteChange && !Theme::find(m_store.themeID()).isDark)
+        QMetaObject::invokeMethod(
+            this, [this] { m_editorPane->editor()->textView()->applyEditorStyle(m_store.editorStyle()); },
+            Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -193,19 +202,18 @@ QMessageBox* MainWindow::reportExportFailure(const ExportReport& report) {
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(QStringLiteral("Export"));
+    alert->setWindowTitle(tr("Export"));
     const qsizetype failed = report.failures.size();
-    alert->setText(failed == 1 ? QStringLiteral("A note could not be exported.")
-                               : QStringLiteral("%1 notes could not be exported.").arg(failed));
+    alert->setText(failed == 1 ? tr("A note could not be exported.")
+                               : tr("%1 notes could not be exported.").arg(failed));
     QStringList details;
     for (const ExportReport::Failure& failure : report.failures)
         details.append(QStringLiteral("%1: %2").arg(QFileInfo(failure.path).fileName(), failure.reason));
-    alert->setInformativeText(report.written > 0
-                                  ? QStringLiteral("%1 written; the rest are missing from the destination.")
-                                        .arg(report.written == 1
-                                                 ? QStringLiteral("1 file was")
-                                                 : QStringLiteral("%1 files were").arg(report.written))
-                                  : QStringLiteral("Nothing was written."));
+    alert->setInformativeText(
+        report.written > 0
+            ? tr("%1 written; the rest are missing from the destination.")
+                  .arg(report.written == 1 ? tr("1 file was") : tr("%1 files were").arg(report.written))
+            : tr("Nothing was written."));
     alert->setDetailedText(details.join(u'\n'));
     alert->setStandardButtons(QMessageBox::Ok);
     alert->open();

@@ -65,7 +65,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyTheme();
     void scheduleMidnightRefresh();
 
     NoteStore& m_store;
@@ -75,7 +74,6 @@ private:
     EditorPane* m_editorPane = nullptr;
     QSplitter* m_splitter = nullptr;
     QTimer* m_midnight = nullptr;
-    bool m_applyingTheme = false;
 };
 
 } // namespace kelp

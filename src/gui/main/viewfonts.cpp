@@ -1,5 +1,7 @@
 #include "viewfonts.h"
 
+#include "appearance/themecolors.h"
+
 #include <QApplication>
 
 namespace kelp::ViewFonts {
@@ -35,10 +37,12 @@ QFont body() {
 }
 
 namespace {
+// Faded, yet readable on the list (Base) and on the sidebar (Window) in every theme.
 QColor faded(const QPalette& palette, float alpha) {
     QColor colour = palette.color(QPalette::Text);
     colour.setAlphaF(alpha);
-    return colour;
+    colour = ThemeColors::readable(colour, palette.color(QPalette::Base));
+    return ThemeColors::readable(colour, palette.color(QPalette::Window));
 }
 } // namespace
 

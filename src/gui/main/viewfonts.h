@@ -16,7 +16,7 @@ QFont caption2(); // 10, small marks
 QFont callout();  // 12, banners and note info
 QFont body();     // 13, sidebar rows
 
-// Secondary and tertiary text: the palette's text colour, faded.
+// Secondary and tertiary text: the palette's text colour, faded as far as it stays readable.
 QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);
 

@@ -19,7 +19,7 @@ constexpr int kPreviewHeight = 150;
 
 TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
     : SettingsForm(parent), m_store(store) {
-    FormSection* fontSection = addSection(QStringLiteral("Font"));
+    FormSection* fontSection = addSection(tr("Font"));
     m_font = new QComboBox;
     m_font->setObjectName(QStringLiteral("fontPicker"));
     // The font choices first, each saying which installed family draws it when that is another; then
@@ -34,28 +34,28 @@ TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
         m_font->addItem(family, family);
     m_font->setMinimumWidth(180);
     m_font->setMaxVisibleItems(16);
-    fontSection->addRow(QStringLiteral("Font"), m_font);
+    fontSection->addRow(tr("Font"), m_font);
     m_size = new SliderRow({11, 26, 1, SliderText::points});
-    fontSection->addRow(QStringLiteral("Size"), m_size);
+    fontSection->addRow(tr("Size"), m_size);
 
-    FormSection* layout = addSection(QStringLiteral("Layout"));
+    FormSection* layout = addSection(tr("Layout"));
     m_lineHeight = new SliderRow({1.0, 2.2, 0.05, SliderText::multiple});
     m_paragraphSpacing = new SliderRow({0, 20, 1, SliderText::points});
     m_lineWidth = new SliderRow({480, 1400, 20, SliderText::points});
-    layout->addRow(QStringLiteral("Line height"), m_lineHeight);
-    layout->addRow(QStringLiteral("Paragraph spacing"), m_paragraphSpacing);
-    layout->addRow(QStringLiteral("Line width"), m_lineWidth);
+    layout->addRow(tr("Line height"), m_lineHeight);
+    layout->addRow(tr("Paragraph spacing"), m_paragraphSpacing);
+    layout->addRow(tr("Line width"), m_lineWidth);
 
     m_preview = new ThemePreview;
-    m_preview->setTitle(QStringLiteral("The quick elephant"));
+    m_preview->setTitle(tr("The quick elephant"));
     m_preview->setLarge(true);
     m_preview->setFixedHeight(kPreviewHeight);
-    addSection(QStringLiteral("Preview"))->addRow(m_preview);
+    addSection(tr("Preview"))->addRow(m_preview);
 
     auto* resetRow = new QWidget;
     auto* resetLayout = new QHBoxLayout(resetRow);
     resetLayout->setContentsMargins(0, 0, 0, 0);
-    m_reset = new QPushButton(QStringLiteral("Reset to Defaults"), resetRow);
+    m_reset = new QPushButton(tr("Reset to Defaults"), resetRow);
     resetLayout->addWidget(m_reset);
     resetLayout->addStretch(1);
     addSection()->addRow(resetRow);

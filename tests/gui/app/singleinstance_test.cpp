@@ -1,5 +1,6 @@
 #include "singleinstance.h"
 #include "testenvironment.h"
+#include "windowactivation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +105,41 @@ TEST(SingleInstance, ClosingRemovesTheSocketAndTheLock) {
     EXPECT_FALSE(QFileInfo::exists(socket));
     SingleInstance again(folder);
     EXPECT_EQ(again.claim(), SingleInstance::Role::primary);
+}
+
+TEST(WindowActivation, TheLaunchTimeIsReadFromAStartupId) {
+    // The X server time lets the window manager raise the window for the launch instead of flagging it.
+    const struct {
+        const char* id;
+        unsigned long time;
+    } cases[] = {
+        {"openbox-1234-host-kelp-0_TIME2894911", 2894911},
+        {"kelp-launch_TIME0", 0},
+        {"no-time-here", 0},
+        {"", 0},
+        {"x_TIME12x", 0},                  // not a time at the end
+        {"x_TIME99999999999999999999", 0}, // no X server time is that large
+        {"a_TIME5_TIME6", 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowActivation::startupTime(QString::fromLatin1(c.id)), c.time) << c.id;
+}
+
+TEST(WindowActivation, TheLauncherTokenPrefersWaylandsOwn) {
+    const QByteArray savedWayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray savedX11 = qgetenv("DESKTOP_STARTUP_ID");
+    qputenv("DESKTOP_STARTUP_ID", "x11-id_TIME7");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_EQ(WindowActivation::launcherToken(), QStringLiteral("x11-id_TIME7"));
+    qputenv("XDG_ACTIVATION_TOKEN", "wayland-token");
+    EXPECT_EQ(WindowActivation::launcherToken(), QStringLiteral("wayland-token"));
+    qunsetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_TRUE(WindowActivation::launcherToken().isEmpty());
+    if (!savedWayland.isNull())
+        qputenv("XDG_ACTIVATION_TOKEN", savedWayland);
+    if (!savedX11.isNull())
+        qputenv("DESKTOP_STARTUP_ID", savedX11);
 }
 
 } // namespace

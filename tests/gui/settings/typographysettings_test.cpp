@@ -91,9 +91,10 @@ TEST(TypographySettings, FontPickerListsTheChoicesAndBindsTheFontName) {
     EXPECT_EQ(picker->currentText(), QStringLiteral("System"));
     // A choice drawn with another family says which.
     const int menlo = picker->findData(QStringLiteral("Menlo"));
-    if (!EditorFonts::installedFamily(QStringLiteral("Menlo")))
+    if (!EditorFonts::installedFamily(QStringLiteral("Menlo"))) {
         EXPECT_EQ(picker->itemText(menlo),
                   QStringLiteral("Menlo (as %1)").arg(EditorFonts::drawnFamily(QStringLiteral("Menlo"))));
+    }
 
     const int dejavu = picker->findData(QStringLiteral("DejaVu Serif"));
     ASSERT_GT(dejavu, int(choices.size()));
