@@ -14,22 +14,19 @@ constexpr const char* kQtOptionsWithValue[] = {
     "style",       "stylesheet",         "title",         "name"};
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("kelp::CommandLine", text);
-}
-
 } // namespace
 
 Outcome parse(const QStringList& arguments) {
     QCommandLineParser parser;
     // Qt's own options are single-dash words (-platform, -style); read them as such, not as letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        translated("Kelp, a calm Markdown notes app. Only one Kelp runs per user: "
-                   "launching it again brings the running window forward."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "kelp::CommandLine", "Kelp, a calm Markdown notes app. Only one Kelp runs per user: "
+                             "launching it again brings the running window forward."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("files"), translated("Accepted and ignored."),
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QCoreApplication::translate("kelp::CommandLine", "Accepted and ignored."),
                                  QStringLiteral("[files…]"));
     for (const char* name : kQtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));

@@ -1,3 +1,4 @@
+#include "appearance/themecolors.h"
 #include "appmenus.h"
 #include "editor/kelptextview.h"
 #include "editor/markdowneditor.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
@@ -216,6 +218,28 @@ TEST(KelpApplication, KeysLeadFromTheSearchThroughTheListToTheEditor) {
     EXPECT_TRUE(focused(text));
     app.menus()->action(QStringLiteral("actionToggleSidebar"))->trigger();
     EXPECT_TRUE(window.isSidebarShown());
+}
+
+TEST(KelpApplication, ADarkThemeReachesTheMenusTheSettingsAndTheDialogs) {
+    AppFixture f;
+    KelpApplication app(f.environment);
+    app.setQuitHandler([] {});
+    ASSERT_TRUE(app.start());
+    app.openSettings();
+    app.store()->setThemeID(QStringLiteral("vazir-dark"));
+    app.menus()->action(QStringLiteral("actionAbout"))->trigger();
+    const auto* about = app.mainWindow()->findChild<QMessageBox*>(QStringLiteral("aboutDialog"));
+    ASSERT_NE(about, nullptr);
+    const QColor background(0x1F, 0x20, 0x23);
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(app.menus()->menus().front()),
+          static_cast<const QWidget*>(app.settingsWindow()), static_cast<const QWidget*>(about)}) {
+        EXPECT_TRUE(ThemeColors::isDark(widget->palette())) << widget->metaObject()->className();
+        EXPECT_EQ(widget->palette().color(QPalette::Base), background) << widget->metaObject()->className();
+    }
+    app.store()->setThemeID(QStringLiteral("system"));
+    EXPECT_EQ(app.settingsWindow()->palette().color(QPalette::Window),
+              QGuiApplication::palette().color(QPalette::Window));
 }
 
 TEST(KelpApplication, FormatItemsReachTheNoteOpenInTheWindow) {
