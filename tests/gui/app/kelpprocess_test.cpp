@@ -222,6 +222,30 @@ TEST_F(KelpProcessTest, ClosingTheWindowWritesAndQuits) {
     EXPECT_TRUE(preferences.value(QStringLiteral("mainWindow")).isObject());
 }
 
+TEST_F(KelpProcessTest, ASecondLaunchHandsItsStartupIdToTheWindowItRaises) {
+    if (!startDisplay())
+        GTEST_SKIP() << "Xvfb is not installed";
+    writePreferences({{QStringLiteral("syncEnabled"), false}});
+    const auto first = launch(displayEnvironment());
+    waitUntilListening(*first);
+
+    // The launcher's startup id travels with the hand-over, so the desktop lets the window come forward.
+    QProcessEnvironment env = displayEnvironment();
+    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-42_TIME1234"));
+    const auto second = launch(env);
+    ASSERT_TRUE(second->waitForFinished(kGenerous));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return test::windowProperty(display.toUtf8(), "Kelp", "_NET_STARTUP_ID") ==
+                   "launcher-42_TIME1234";
+        },
+        kGenerous))
+        << test::windowProperty(display.toUtf8(), "Kelp", "_NET_STARTUP_ID").toStdString();
+    signal(*first, SIGTERM);
+    EXPECT_TRUE(exits(*first));
+}
+
 struct CommandLineCase {
     const char* name;
     QStringList arguments;
