@@ -490,6 +490,16 @@ TEST(MainWindow, ColumnsAndRowsAreNamedForScreenReaders) {
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className();
         EXPECT_NE(widget->focusPolicy() & Qt::TabFocus, 0) << widget->metaObject()->className();
     }
+    // Every button of the window is named and reachable with Tab.
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        // The search field's own clear button is Qt's; Escape does the same from the keyboard.
+        if (!button->isVisibleTo(&window) || qobject_cast<const QLineEdit*>(button->parentWidget()))
+            continue;
+        const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+        EXPECT_FALSE(name.isEmpty()) << button->metaObject()->className() << " "
+                                     << button->toolTip().toStdString();
+        EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0) << name.toStdString();
+    }
     // A note row reads as its title, its preview and its date.
     const QModelIndex first = window.noteList()->list()->model()->index(0, 0);
     const QString row = first.data(Qt::AccessibleTextRole).toString();
