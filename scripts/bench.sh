@@ -7,7 +7,8 @@ bash scripts/install-deps.sh
 cmake --preset release -DKELP_BUILD_TESTS=OFF
 cmake --build --preset release
 for program in build/release/bench/*/bench_*; do
-  [ -x "$program" ] || continue
+  # The glob also matches the bench_*_autogen folders of the build.
+  [ -f "$program" ] && [ -x "$program" ] || continue
   if [ -n "${1:-}" ] && [[ "$program" != *"$1"* ]]; then continue; fi
   echo "== $program"
   "$program" --benchmark_counters_tabular=true

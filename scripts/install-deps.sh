@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config file ccache git
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev libx11-dev libxcb1-dev
   libicu-dev libsqlite3-dev libhunspell-dev hunspell-en-us
   libgtest-dev libgmock-dev libbenchmark-dev libcmark-dev libgumbo-dev
   clang libclang-rt-14-dev nodejs

@@ -70,9 +70,14 @@ struct Library {
     std::unique_ptr<MainWindow> window;
 };
 
+// Made on first use and destroyed in main() while the application still exists: a window left for
+// static destruction would outlive QApplication and crash the exit, and the temporary folder with it.
+std::unique_ptr<Library> made;
+
 Library& library() {
-    static Library made;
-    return made;
+    if (!made)
+        made = std::make_unique<Library>();
+    return *made;
 }
 
 KelpTextView& editorText(Library& l) {
@@ -200,5 +205,7 @@ int main(int argc, char** argv) {
     bench::isolateEnvironment();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv);
+    const int status = bench::runBenchmarks(argc, argv);
+    made.reset();
+    return status;
 }

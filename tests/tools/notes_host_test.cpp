@@ -314,5 +314,19 @@ TEST_F(NotesHostTest, RenderingChangesTheMarkupButKeepsTheText) {
               body);
 }
 
+TEST_F(NotesHostTest, HelpAndVersionAnswerAndAnUnknownOptionIsAnError) {
+    for (const char* help : {"--help", "-h"}) {
+        const Outcome o = host({QString::fromLatin1(help)});
+        EXPECT_EQ(o.status, 0) << help;
+        EXPECT_TRUE(o.out.contains(QStringLiteral("usage:"))) << o.out.toStdString();
+    }
+    const Outcome version = host({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.trimmed(), QStringLiteral("kelp-notes-host " KELP_VERSION));
+    const Outcome unknown = host({QStringLiteral("--frobnicate")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("usage:"))) << unknown.err.toStdString();
+}
+
 } // namespace
 } // namespace kelp

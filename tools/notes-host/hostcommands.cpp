@@ -4,6 +4,7 @@
 #include "hostservice.h"
 #include "htmlrender.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage:\n"
+    "  kelp-notes-host --help | --version\n"
     "  kelp-notes-host -l JavaScript <script> <ops.json> <result.json>   answer a batch as the script does\n"
     "  kelp-notes-host -e <line> [-e <line> ...]                          accept a show-note script\n"
     "  kelp-notes-host list [--all]                 notes outside Recently Deleted (--all: every note)\n"
@@ -252,8 +254,13 @@ int runSubcommand(const QString& command, const QStringList& rest, QTextStream& 
 
 int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
+        if (arguments.size() == 1 &&
+            (arguments.first() == QStringLiteral("--version") || arguments.first() == QStringLiteral("-v"))) {
+            out << "kelp-notes-host " << QCoreApplication::applicationVersion() << '\n';
+            return 0;
+        }
         if (arguments.isEmpty() || arguments.first() == QStringLiteral("help") ||
-            arguments.first() == QStringLiteral("--help")) {
+            arguments.first() == QStringLiteral("--help") || arguments.first() == QStringLiteral("-h")) {
             (arguments.isEmpty() ? err : out) << kUsage;
             return arguments.isEmpty() ? 2 : 0;
         }

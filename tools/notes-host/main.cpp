@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELP_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int status = kelp::host::runCommand(app.arguments().mid(1), out, err);

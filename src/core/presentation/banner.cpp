@@ -1,25 +1,30 @@
 #include "banner.h"
 
+#include <QCoreApplication>
+
 namespace kelp {
 
-std::optional<Banner> Banner::forNote(const Note& note, bool lockedInService) {
+std::optional<Banner> Banner::forNote(const Note& note, bool canOpenInNotes, bool lockedInService) {
     if (note.trashed)
-        return Banner{QStringLiteral("user-trash"), QStringLiteral("This note is in the Trash."),
-                      QStringLiteral("Restore"), Action::restore};
+        return Banner{QStringLiteral("user-trash"),
+                      QCoreApplication::translate("kelp::Banner", "This note is in the Trash."),
+                      QCoreApplication::translate("kelp::Banner", "Restore"), Action::restore};
     if (lockedInService)
         return Banner{QStringLiteral("system-lock-screen"),
-                      QStringLiteral("This note is locked with a password in the notes service. It stays "
-                                     "read-only here until it is unlocked there."),
+                      QCoreApplication::translate("kelp::Banner",
+                                                  "This note is locked with a password in the notes service. It "
+                                                  "stays read-only here until it is unlocked there."),
                       {},
                       Action::none};
     if (note.readOnly) {
-        Banner banner{
-            QStringLiteral("mail-attachment"),
-            QStringLiteral("This note has images or attachments. Edit it in Apple Notes to keep them safe."),
-            {},
-            Action::none};
-        if (note.appleID) {
-            banner.actionTitle = QStringLiteral("Open in Notes");
+        Banner banner{QStringLiteral("mail-attachment"),
+                      QCoreApplication::translate(
+                          "kelp::Banner",
+                          "This note has images or attachments. Edit it in Apple Notes to keep them safe."),
+                      {},
+                      Action::none};
+        if (note.appleID && canOpenInNotes) {
+            banner.actionTitle = QCoreApplication::translate("kelp::Banner", "Open in Notes");
             banner.action = Action::openInNotes;
         }
         return banner;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/note.h"
+#include "notesapplication.h"
 
 #include <QString>
 
@@ -19,8 +20,9 @@ struct Banner {
 
     // The Trash banner for a trashed note (even when it is also read-only), else the lock banner for a
     // note the notes service reports password-protected, else the attachment banner for a read-only
-    // note (with "Open in Notes" only when it is linked), else none.
-    static std::optional<Banner> forNote(const Note& note, bool lockedInService = false);
+    // note (with "Open in Notes" only when it is linked and `canOpenInNotes`), else none.
+    static std::optional<Banner> forNote(const Note& note, bool canOpenInNotes = NotesApplication::available(),
+                                         bool lockedInService = false);
 
     friend bool operator==(const Banner&, const Banner&) = default;
 };

@@ -1,5 +1,7 @@
 #include "noteinfo.h"
 
+#include <QCoreApplication>
+
 #include "sync/syncstatus.h"
 #include "text/unicodetext.h"
 
@@ -28,32 +30,35 @@ qsizetype NoteInfo::readTimeMinutes(qsizetype words) {
 QString NoteInfo::syncStateText(Note::SyncState state) {
     switch (state) {
     case Note::SyncState::localOnly:
-        return QStringLiteral("Only in Kelp");
+        return QCoreApplication::translate("kelp::NoteInfo", "Only in Kelp");
     case Note::SyncState::synced:
-        return QStringLiteral("Synced");
+        return QCoreApplication::translate("kelp::NoteInfo", "Synced");
     case Note::SyncState::pending:
         break;
     }
-    return QStringLiteral("Waiting to sync");
+    return QCoreApplication::translate("kelp::NoteInfo", "Waiting to sync");
 }
 
 QList<NoteInfo::Row> NoteInfo::rows(const Note& note) {
     const qsizetype words = wordCount(note.text());
     QList<Row> rows = {
-        {QStringLiteral("Words"), QString::number(words)},
-        {QStringLiteral("Characters"), QString::number(characterCount(note.text()))},
-        {QStringLiteral("Read time"), QString::number(readTimeMinutes(words)) + QStringLiteral(" min")},
+        {QCoreApplication::translate("kelp::NoteInfo", "Words"), QString::number(words)},
+        {QCoreApplication::translate("kelp::NoteInfo", "Characters"),
+         QString::number(characterCount(note.text()))},
+        {QCoreApplication::translate("kelp::NoteInfo", "Read time"),
+         QString::number(readTimeMinutes(words)) + QCoreApplication::translate("kelp::NoteInfo", " min")},
         {},
-        {QStringLiteral("Created"), SyncDates::dateAndShortTime(note.created)},
-        {QStringLiteral("Modified"), SyncDates::dateAndShortTime(note.modified)},
+        {QCoreApplication::translate("kelp::NoteInfo", "Created"), SyncDates::dateAndShortTime(note.created)},
+        {QCoreApplication::translate("kelp::NoteInfo", "Modified"),
+         SyncDates::dateAndShortTime(note.modified)},
         {},
-        {QStringLiteral("Apple Notes"), syncStateText(note.syncState())},
+        {QCoreApplication::translate("kelp::NoteInfo", "Apple Notes"), syncStateText(note.syncState())},
     };
     if (!note.tags().isEmpty()) {
         QStringList tags;
         for (const QString& tag : note.tags())
             tags.append(u'#' + tag);
-        rows.append({QStringLiteral("Tags"), tags.join(u' ')});
+        rows.append({QCoreApplication::translate("kelp::NoteInfo", "Tags"), tags.join(u' ')});
     }
     return rows;
 }

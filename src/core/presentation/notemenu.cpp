@@ -1,5 +1,7 @@
 #include "notemenu.h"
 
+#include <QCoreApplication>
+
 #include "store/notestore.h"
 
 namespace kelp {
@@ -11,24 +13,33 @@ NoteMenu::Item separator() {
 
 } // namespace
 
-QList<NoteMenu::Item> NoteMenu::items(const Note& note) {
+QList<NoteMenu::Item> NoteMenu::items(const Note& note, bool canOpenInNotes) {
     if (note.trashed)
-        return {{NoteAction::restore, QStringLiteral("Restore")},
-                {NoteAction::deletePermanently, QStringLiteral("Delete Permanently"), true}};
+        return {{NoteAction::restore, QCoreApplication::translate("kelp::NoteMenu", "Restore")},
+                {NoteAction::deletePermanently,
+                 QCoreApplication::translate("kelp::NoteMenu", "Delete Permanently"), true}};
     QList<Item> items = {
-        {NoteAction::togglePin, note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin")},
-        {NoteAction::toggleArchive, note.archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive")},
-        {NoteAction::duplicate, QStringLiteral("Duplicate")},
+        {NoteAction::togglePin, note.pinned ? QCoreApplication::translate("kelp::NoteMenu", "Unpin")
+                                            : QCoreApplication::translate("kelp::NoteMenu", "Pin")},
+        {NoteAction::toggleArchive, note.archived ? QCoreApplication::translate("kelp::NoteMenu", "Unarchive")
+                                                  : QCoreApplication::translate("kelp::NoteMenu", "Archive")},
+        {NoteAction::duplicate, QCoreApplication::translate("kelp::NoteMenu", "Duplicate")},
     };
-    if (note.appleID)
-        items << separator() << Item{NoteAction::openInAppleNotes, QStringLiteral("Open in Apple Notes")};
-    items << separator() << Item{NoteAction::trash, QStringLiteral("Move to Trash"), true};
+    if (note.appleID && canOpenInNotes)
+        items << separator()
+              << Item{NoteAction::openInAppleNotes,
+                      QCoreApplication::translate("kelp::NoteMenu", "Open in Apple Notes")};
+    items << separator()
+          << Item{NoteAction::trash, QCoreApplication::translate("kelp::NoteMenu", "Move to Trash"), true};
     return items;
 }
 
-QList<NoteMenu::Item> NoteMenu::moreItems(const Note& note) {
-    return items(note) << separator() << Item{NoteAction::copyMarkdown, QStringLiteral("Copy Markdown")}
-                       << Item{NoteAction::exportMarkdown, QStringLiteral("Export as Markdown…")};
+QList<NoteMenu::Item> NoteMenu::moreItems(const Note& note, bool canOpenInNotes) {
+    return items(note, canOpenInNotes)
+           << separator()
+           << Item{NoteAction::copyMarkdown, QCoreApplication::translate("kelp::NoteMenu", "Copy Markdown")}
+           << Item{NoteAction::exportMarkdown,
+                   QCoreApplication::translate("kelp::NoteMenu", "Export as Markdown…")};
 }
 
 void NoteMenu::perform(NoteStore& store, const QString& id, NoteAction action,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/note.h"
+#include "notesapplication.h"
 
 #include <QList>
 #include <QString>
@@ -39,11 +40,11 @@ struct NoteMenu {
     using ShowInNotes = std::function<void(const QString& appleID)>;
 
     // A trashed note: Restore, Delete Permanently. Any other: Pin or Unpin, Archive or Unarchive,
-    // Duplicate, then Open in Apple Notes after a separator when the note is linked, then a separator
-    // and Move to Trash.
-    static QList<Item> items(const Note& note);
+    // Duplicate, then Open in Apple Notes after a separator when the note is linked and
+    // `canOpenInNotes`, then a separator and Move to Trash.
+    static QList<Item> items(const Note& note, bool canOpenInNotes = NotesApplication::available());
     // The More menu of the editor: the note menu, a separator, Copy Markdown, Export as Markdown….
-    static QList<Item> moreItems(const Note& note);
+    static QList<Item> moreItems(const Note& note, bool canOpenInNotes = NotesApplication::available());
 
     // Carries out an action on the note with `id`, found again now: a note that has gone meanwhile
     // is left alone. Copy and export work on the selected note, as the store does.

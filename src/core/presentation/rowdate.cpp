@@ -5,6 +5,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -58,13 +59,34 @@ const icu::DateFormat* formatter(Shape shape, const QString& localeName) {
     return found.value().get();
 }
 
+// The locale's word for yesterday, as ICU's relative formatting says it, capitalised to stand alone
+// at the start of the label ("Yesterday", "Gestern", "Hier").
+QString yesterdayWord(const QString& localeName) {
+    static QHash<QString, QString> cache;
+    const auto found = cache.constFind(localeName);
+    if (found != cache.constEnd())
+        return *found;
+    const icu::Locale locale = localeName.isEmpty()
+                                   ? icu::Locale::getDefault()
+                                   : icu::Locale::createFromName(localeName.toUtf8().constData());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::RelativeDateTimeFormatter relative(locale, nullptr, UDAT_STYLE_LONG,
+                                                  UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
+    icu::UnicodeString out;
+    if (U_SUCCESS(status))
+        relative.format(UDAT_DIRECTION_LAST, UDAT_ABSOLUTE_DAY, out, status);
+    const QString word = U_SUCCESS(status) && !out.isEmpty() ? toQString(out) : QStringLiteral("Yesterday");
+    cache.insert(localeName, word);
+    return word;
+}
+
 } // namespace
 
 QString rowDateLabel(Timestamp modified, Timestamp now, const QString& localeName) {
     const DayBounds today = localDayContaining(now);
     const DayBounds yesterday = localDayContaining(today.start - 1);
     if (yesterday.contains(modified))
-        return QStringLiteral("Yesterday");
+        return yesterdayWord(localeName);
     Shape shape = Shape::dayMonthYear;
     if (today.contains(modified))
         shape = Shape::time;

@@ -1,16 +1,25 @@
 #include "smartlists.h"
 
+#include <QCoreApplication>
+
 namespace kelp {
 
 const QList<SmartList>& SmartList::all() {
     static const QList<SmartList> lists = {
-        {SidebarItem::all(), QStringLiteral("Notes"), QStringLiteral("text-x-generic")},
-        {SidebarItem::untagged(), QStringLiteral("Untagged"), QStringLiteral("mail-folder-inbox")},
-        {SidebarItem::todo(), QStringLiteral("Todo"), QStringLiteral("checkbox-checked")},
-        {SidebarItem::today(), QStringLiteral("Today"), QStringLiteral("x-office-calendar")},
-        {SidebarItem::pinned(), QStringLiteral("Pinned"), QStringLiteral("view-pin")},
-        {SidebarItem::archive(), QStringLiteral("Archive"), QStringLiteral("folder-archive")},
-        {SidebarItem::trash(), QStringLiteral("Trash"), QStringLiteral("user-trash")},
+        {SidebarItem::all(), QCoreApplication::translate("kelp::SmartList", "Notes"),
+         QStringLiteral("text-x-generic")},
+        {SidebarItem::untagged(), QCoreApplication::translate("kelp::SmartList", "Untagged"),
+         QStringLiteral("mail-folder-inbox")},
+        {SidebarItem::todo(), QCoreApplication::translate("kelp::SmartList", "Todo"),
+         QStringLiteral("checkbox-checked")},
+        {SidebarItem::today(), QCoreApplication::translate("kelp::SmartList", "Today"),
+         QStringLiteral("x-office-calendar")},
+        {SidebarItem::pinned(), QCoreApplication::translate("kelp::SmartList", "Pinned"),
+         QStringLiteral("view-pin")},
+        {SidebarItem::archive(), QCoreApplication::translate("kelp::SmartList", "Archive"),
+         QStringLiteral("folder-archive")},
+        {SidebarItem::trash(), QCoreApplication::translate("kelp::SmartList", "Trash"),
+         QStringLiteral("user-trash")},
     };
     return lists;
 }
@@ -52,7 +61,8 @@ QString listTitle(const std::optional<SidebarItem>& selection) {
 }
 
 QString noteCountText(qsizetype count) {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" note") : QStringLiteral(" notes"));
+    return count == 1 ? QCoreApplication::translate("kelp::SmartList", "1 note")
+                      : QCoreApplication::translate("kelp::SmartList", "%1 notes").arg(count);
 }
 
 } // namespace kelp

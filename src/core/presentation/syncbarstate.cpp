@@ -1,5 +1,7 @@
 #include "syncbarstate.h"
 
+#include <QCoreApplication>
+
 namespace kelp {
 
 SyncBarState SyncBarState::of(const SyncStatus& status, std::optional<Timestamp> lastSync) {
@@ -28,7 +30,7 @@ SyncBarState SyncBarState::of(const SyncStatus& status, std::optional<Timestamp>
 }
 
 QString SyncBarState::buttonToolTip(const QString& syncShortcut) {
-    return QStringLiteral("Sync with Apple Notes now (%1)").arg(syncShortcut);
+    return QCoreApplication::translate("kelp::SyncBar", "Sync with Apple Notes now (%1)").arg(syncShortcut);
 }
 
 } // namespace kelp

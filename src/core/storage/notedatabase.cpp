@@ -1,5 +1,7 @@
 #include "notedatabase.h"
 
+#include <QCoreApplication>
+
 #include "util/batchpipeline.h"
 
 #include <QFileInfo>
@@ -21,7 +23,9 @@ SQLiteValue optionalValue(const std::optional<QString>& value) {
 }
 
 QString openFailure(const QString& path, const QString& reason) {
-    return QStringLiteral("Kelp cannot open its notes database at “%1”: %2").arg(path, reason);
+    return QCoreApplication::translate("kelp::NoteDatabase",
+                                       "Kelp cannot open its notes database at “%1”: %2")
+        .arg(path, reason);
 }
 
 // The UTF-8 size of a row's text, about the size of its search key.

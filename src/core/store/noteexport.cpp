@@ -1,5 +1,7 @@
 #include "noteexport.h"
 
+#include <QCoreApplication>
+
 #include "text/unicodetext.h"
 
 #include <QDir>
@@ -63,7 +65,9 @@ QString writeFile(const QString& path, const QString& text) {
     // A failure must never read as success, even when the file layer gives no words for it.
     const auto reason = [&file] {
         const QString said = file.errorString();
-        return said.isEmpty() ? QStringLiteral("The file could not be written.") : said;
+        return said.isEmpty()
+                   ? QCoreApplication::translate("kelp::NoteExport", "The file could not be written.")
+                   : said;
     };
     if (!file.open(QIODevice::WriteOnly))
         return reason();

@@ -4,9 +4,12 @@
 #include "appmenus.h"
 #include "main/mainwindow.h"
 #include "platform/qtplatformservices.h"
+#include "presentation/notesapplication.h"
 #include "settings/settingswindow.h"
+#include "shortcutsdialog.h"
 #include "sync/applenotes.h"
 #include "sync/synccontroller.h"
+#include "windowactivation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -50,7 +53,7 @@ KelpApplication::~KelpApplication() {
 void KelpApplication::reportFailure(const QString& message) {
     std::fprintf(stderr, "kelp: %s\n", qUtf8Printable(message));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kelp"), message, QMessageBox::Ok);
-    box.setInformativeText(QStringLiteral("Kelp has not changed the file and will quit now."));
+    box.setInformativeText(tr("Kelp has not changed the file and will quit now."));
     box.exec();
 }
 
@@ -83,39 +86,89 @@ bool KelpApplication::start() {
     m_sync = std::make_unique<SyncController>(*m_store);
     m_mainWindow = std::make_unique<MainWindow>(*m_store, *m_sync, *m_platform);
     m_platform->setDialogParent(m_mainWindow.get());
+    // Only where the notes service has an application of its own is there anything to open.
+    std::function<void(const QString&)> showInNotes;
+    if (NotesApplication::available())
+        showInNotes = [](const QString& id) { AppleNotes::show(id); };
     m_menus = new AppMenus(*m_store,
                            {.focusedEditor = [this] { return m_mainWindow->focusedEditor(); },
                             .focusSearch = [this] { m_mainWindow->focusSearch(); },
                             .openSettings = [this] { openSettings(); },
                             .closeWindow = [this] { m_mainWindow->close(); },
-                            .quit = [] { QCoreApplication::quit(); },
+                            .quit = [this] { quit(); },
                             .syncNow = [this] { m_sync->syncNow(true); },
-                            .showInNotesService = [](const QString& id) { AppleNotes::show(id); }},
+                            .showInNotesService = showInNotes,
+                            .focusSidebar = [this] { m_mainWindow->focusSidebar(); },
+                            .focusList = [this] { m_mainWindow->focusList(); },
+                            .focusEditor = [this] { m_mainWindow->focusEditor(); },
+                            .toggleSidebar = [this] { m_mainWindow->toggleSidebar(); },
+                            .showShortcuts = [this] { showShortcuts(); },
+                            .showAbout = [this] { showAbout(); }},
                            m_mainWindow->menuBar());
 
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &KelpApplication::flush);
+    // Closing the main window ends Kelp, the Settings window with it.
+    connect(m_mainWindow.get(), &MainWindow::closed, this, [this] {
+        if (m_settingsWindow)
+            m_settingsWindow->close();
+        flush();
+        quit();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        // Quitting with the window open (the Quit item, a signal): its state is kept all the same.
+        if (m_mainWindow && m_mainWindow->isVisible())
+            m_mainWindow->saveState();
+        flush();
+    });
     // The session manager asks before the session ends; it may not wait for the quit that follows.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &KelpApplication::flush);
 
+    m_mainWindow->restoreState();
     activate();
     m_store->applyAppIcon();
     return true;
 }
 
-void KelpApplication::activate() {
+void KelpApplication::activate(const QString& activationToken) {
+    if (m_mainWindow)
+        WindowActivation::bringForward(m_mainWindow.get(), activationToken);
+}
+
+void KelpApplication::quit() {
+    if (m_quit)
+        m_quit();
+}
+
+void KelpApplication::showShortcuts() {
     if (!m_mainWindow)
         return;
-    m_mainWindow->show();
-    m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
+    auto* dialog = new ShortcutsDialog(m_menus->menus(), m_mainWindow.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_WindowPropagation);
+    dialog->open();
+}
+
+void KelpApplication::showAbout() {
+    if (!m_mainWindow)
+        return;
+    auto* about = new QMessageBox(m_mainWindow.get());
+    about->setObjectName(QStringLiteral("aboutDialog"));
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setAttribute(Qt::WA_WindowPropagation);
+    about->setWindowTitle(tr("About Kelp"));
+    about->setIconPixmap(QApplication::windowIcon().pixmap(96, 96));
+    about->setText(tr("<b>Kelp</b> %1").arg(QCoreApplication::applicationVersion()));
+    about->setInformativeText(tr("A calm Markdown notes app.\n\nFree software under the MIT licence. "
+                                 "Icons from the Tabler icon set, MIT licence."));
+    about->setStandardButtons(QMessageBox::Close);
+    about->open();
 }
 
 void KelpApplication::openSettings() {
     if (!m_store)
         return;
     if (!m_settingsWindow)
-        m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, *m_sync, &KelpApplication::openNotesService);
+        m_settingsWindow = std::make_unique<SettingsWindow>(
+            *m_store, *m_sync, NotesApplication::available() ? &KelpApplication::openNotesService : nullptr);
     m_settingsWindow->present();
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/notestore.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -17,9 +18,10 @@ class SettingsWindow;
 class SyncController;
 
 // The application: the one store, the main window with its menu bar, and the Settings window. It
-// opens the store, applies the chosen app icon, keeps running when the window is closed (another
-// launch brings the window back), and writes every pending change when the application quits, however
-// it quits: the Quit item, a signal, the session ending, or the display going away.
+// opens the store, applies the chosen app icon, quits when the main window is closed (as a desktop
+// application without a tray icon must, or nothing would be left to bring it back), and writes every
+// pending change when the application quits, however it quits: closing the window, the Quit item, a
+// signal, the session ending, or the display going away.
 class KelpApplication : public QObject {
     Q_OBJECT
 public:
@@ -31,14 +33,22 @@ public:
     ~KelpApplication() override;
 
     void setFailureReport(FailureReport report) { m_failureReport = std::move(report); }
+    // How the application is asked to quit; by default QCoreApplication::quit.
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // Opens the store and shows the main window. When the notes database cannot be opened, says why
     // and returns false without having written anything; the application should then exit.
     bool start();
 
-    // Shows the main window (again, after it was closed), brings it forward and gives it the focus.
-    void activate();
+    // Shows the main window, brings it forward and gives it the focus; `activationToken` is the
+    // token of the launch that asked for it (empty: none).
+    void activate(const QString& activationToken = {});
+    // Quits through the quit handler.
+    void quit();
     void openSettings();
+    // Help › Keyboard Shortcuts and Help › About Kelp, over the main window.
+    void showShortcuts();
+    void showAbout();
     // Writes every pending change now.
     void flush();
 
@@ -57,6 +67,7 @@ public:
 private:
     NoteStore::Environment m_environment;
     FailureReport m_failureReport = &KelpApplication::reportFailure;
+    std::function<void()> m_quit = [] { QCoreApplication::quit(); };
     QtPlatformServices* m_platform = nullptr;
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<SyncController> m_sync;

@@ -41,7 +41,7 @@ QString SingleInstance::socketPath() const {
 
 SingleInstance::Role SingleInstance::claim() {
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
-        m_problem = QStringLiteral("There is no runtime folder for Kelp's lock.");
+        m_problem = tr("There is no runtime folder for Kelp's lock.");
         return Role::unguarded;
     }
     m_lock = std::make_unique<QLockFile>(lockPath());
@@ -52,7 +52,7 @@ SingleInstance::Role SingleInstance::claim() {
         m_lock.reset();
         if (error == QLockFile::LockFailedError)
             return Role::secondary;
-        m_problem = QStringLiteral("Kelp could not make its lock file %1.").arg(lockPath());
+        m_problem = tr("Kelp could not make its lock file %1.").arg(lockPath());
         return Role::unguarded;
     }
 
@@ -81,17 +81,19 @@ void SingleInstance::serve(QLocalSocket* socket) {
         QDataStream in(socket);
         in.startTransaction();
         QStringList arguments;
-        in >> arguments;
+        QString activationToken;
+        in >> arguments >> activationToken;
         if (!in.commitTransaction())
             return; // the rest is still on its way
         socket->write(&kAcknowledgement, 1);
         socket->flush();
         socket->disconnectFromServer();
-        Q_EMIT activationRequested(arguments);
+        Q_EMIT activationRequested(arguments, activationToken);
     });
 }
 
-bool SingleInstance::forward(const QStringList& arguments, int timeoutMs) const {
+bool SingleInstance::forward(const QStringList& arguments, const QString& activationToken,
+                             int timeoutMs) const {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     // The first process may hold the lock an instant before it listens: try again until the deadline.
@@ -100,15 +102,14 @@ bool SingleInstance::forward(const QStringList& arguments, int timeoutMs) const 
         if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
             break;
         if (deadline.hasExpired()) {
-            m_problem =
-                QStringLiteral("Kelp is already running but cannot be reached: %1").arg(socket.errorString());
+            m_problem = tr("Kelp is already running but cannot be reached: %1").arg(socket.errorString());
             return false;
         }
         QThread::msleep(50);
     }
     QByteArray request;
     QDataStream out(&request, QIODevice::WriteOnly);
-    out << arguments;
+    out << arguments << activationToken;
     socket.write(request);
     socket.flush();
     while (socket.bytesAvailable() < 1) {
@@ -116,7 +117,7 @@ bool SingleInstance::forward(const QStringList& arguments, int timeoutMs) const 
         const bool waited = !deadline.hasExpired() &&
                             socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         if (!waited && socket.bytesAvailable() < 1) {
-            m_problem = QStringLiteral("Kelp is already running but did not answer.");
+            m_problem = tr("Kelp is already running but did not answer.");
             return false;
         }
     }

@@ -35,16 +35,19 @@ public:
 
     // Takes the lock (or a stale one over) and, holding it, starts listening.
     Role claim();
-    // From a secondary: hands `arguments` to the running Kelp and waits up to `timeoutMs` for it to
-    // confirm (it answers once its event loop runs, which may take a while during its start-up).
-    // False when it could not be reached or did not answer.
-    bool forward(const QStringList& arguments, int timeoutMs = 15000) const;
+    // From a secondary: hands `arguments` and the launcher's activation token (empty when it gave
+    // none) to the running Kelp and waits up to `timeoutMs` for it to confirm (it answers once its
+    // event loop runs, which may take a while during its start-up). False when it could not be
+    // reached or did not answer.
+    bool forward(const QStringList& arguments, const QString& activationToken = {},
+                 int timeoutMs = 15000) const;
     // Why the last claim or forward failed, in words for a person.
     const QString& problem() const { return m_problem; }
 
 Q_SIGNALS:
-    // Another launch asked this one to come forward; `arguments` are its command-line arguments.
-    void activationRequested(const QStringList& arguments);
+    // Another launch asked this one to come forward; `arguments` are its command-line arguments and
+    // `activationToken` the token its launcher gave it, which lets the desktop raise this window.
+    void activationRequested(const QStringList& arguments, const QString& activationToken);
 
 private:
     void serve(QLocalSocket* socket);

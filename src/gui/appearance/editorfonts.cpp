@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace kelp::EditorFonts {
@@ -42,7 +43,135 @@ const QStringList& serifFamilies() {
     return families;
 }
 
+// Stand-ins, nearest first, for the named font choices that Linux desktops rarely have.
+const QStringList& geometricSansFamilies() {
+    static const QStringList families{
+        QStringLiteral("Nunito Sans"), QStringLiteral("Montserrat"),  QStringLiteral("Jost"),
+        QStringLiteral("Poppins"),     QStringLiteral("Lato"),        QStringLiteral("Cantarell"),
+        QStringLiteral("Noto Sans"),   QStringLiteral("DejaVu Sans"),
+    };
+    return families;
+}
+
+const QStringList& neoGroteskFamilies() {
+    static const QStringList families{
+        QStringLiteral("Nimbus Sans"), QStringLiteral("TeX Gyre Heros"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arimo"),       QStringLiteral("Inter"),          QStringLiteral("Noto Sans"),
+        QStringLiteral("DejaVu Sans"),
+    };
+    return families;
+}
+
+const QStringList& georgiaFamilies() {
+    static const QStringList families = QStringList{QStringLiteral("Gelasio")} + serifFamilies();
+    return families;
+}
+
+const QStringList& charterFamilies() {
+    static const QStringList families =
+        QStringList{QStringLiteral("Bitstream Charter"), QStringLiteral("XCharter"),
+                    QStringLiteral("Charis SIL")} +
+        serifFamilies();
+    return families;
+}
+
+const QStringList& monospacedFamilies() {
+    static const QStringList families{
+        QStringLiteral("DejaVu Sans Mono"),
+        QStringLiteral("Noto Sans Mono"),
+        QStringLiteral("Liberation Mono"),
+        QStringLiteral("Source Code Pro"),
+        QStringLiteral("Hack"),
+        QStringLiteral("Cousine"),
+        QStringLiteral("Ubuntu Mono"),
+        QStringLiteral("FreeMono"),
+        QStringLiteral("Nimbus Mono PS"),
+    };
+    return families;
+}
+
+// The families that may stand in for a named font choice; none for other names.
+const QStringList* standIns(const QString& choice) {
+    if (choice == QStringLiteral("Avenir Next"))
+        return &geometricSansFamilies();
+    if (choice == QStringLiteral("Georgia"))
+        return &georgiaFamilies();
+    if (choice == QStringLiteral("Helvetica Neue"))
+        return &neoGroteskFamilies();
+    if (choice == QStringLiteral("Charter"))
+        return &charterFamilies();
+    if (choice == QStringLiteral("Menlo"))
+        return &monospacedFamilies();
+    return nullptr;
+}
+
+bool isMonospacedFamily(const QString& family) {
+    return isMonospaced(QFont(family));
+}
+
+// The first of `families` that is installed (and, for `monospaced`, draws its glyphs equally wide).
+std::optional<QString> firstInstalled(const QStringList& families, bool monospaced) {
+    for (const QString& candidate : families) {
+        std::optional<QString> family = installedFamily(candidate);
+        if (family && (!monospaced || isMonospacedFamily(*family)))
+            return family;
+    }
+    return std::nullopt;
+}
+
+QFont fixedFont() {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!isMonospaced(fixed)) {
+        if (const std::optional<QString> family = firstInstalled(monospacedFamilies(), true))
+            fixed.setFamily(*family);
+    }
+    return fixed;
+}
+
 } // namespace
+
+bool isMonospaced(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (const char c : {'W', 'm', '0', '.', ' '}) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(c)), width))
+            return false;
+    }
+    return width > 0;
+}
+
+QStringList installedFamilies() {
+    QStringList families;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        const QString bare = family.section(QStringLiteral(" ["), 0, 0);
+        if (!families.contains(bare))
+            families.append(bare);
+    }
+    families.sort(Qt::CaseInsensitive);
+    return families;
+}
+
+QString drawnFamily(const QString& fontName) {
+    if (fontName == QStringLiteral("Monospaced"))
+        return fixedFont().family();
+    if (fontName != QStringLiteral("System")) {
+        std::optional<QString> family =
+            (fontName == QStringLiteral("Rounded") || fontName == QStringLiteral("Serif"))
+                ? designFamily(fontName)
+                : installedFamily(fontName);
+        if (!family) {
+            if (const QStringList* candidates = standIns(fontName))
+                family = firstInstalled(*candidates, fontName == QStringLiteral("Menlo"));
+        }
+        if (fontName == QStringLiteral("Menlo") && (!family || !isMonospacedFamily(*family)))
+            return fixedFont().family();
+        if (family)
+            return *family;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
 
 std::optional<QString> installedFamily(const QString& name) {
     if (name.trimmed().isEmpty())
@@ -83,14 +212,12 @@ QFont font(const EditorStyle& style, std::optional<double> size, FontWeight weig
     if (name == QStringLiteral("System"))
         return base;
     if (name == QStringLiteral("Monospaced"))
-        return atSizeAndWeight(QFontDatabase::systemFont(QFontDatabase::FixedFont), points, weight);
+        return atSizeAndWeight(fixedFont(), points, weight);
 
-    std::optional<QString> family = (name == QStringLiteral("Rounded") || name == QStringLiteral("Serif"))
-                                        ? designFamily(name)
-                                        : installedFamily(name);
-    if (!family)
+    const QString family = drawnFamily(name);
+    if (family == base.family())
         return base;
-    QFont named(*family);
+    QFont named(family);
     named.setPointSizeF(points);
     if (name == QStringLiteral("Rounded") || name == QStringLiteral("Serif")) {
         named.setWeight(qtWeight(weight));

@@ -23,4 +23,19 @@ QColor resolve(const ThemeColor& colour);
 // The background of highlighted text.
 QColor highlight(const Theme& theme);
 
+// The least contrast ratio at which text counts as readable (WCAG AA for body text).
+constexpr double kReadable = 4.5;
+
+// The WCAG contrast ratio of two colours, from 1 to 21; each is taken as drawn over the other's
+// opaque self, so `a` may be translucent over an opaque `b`.
+double contrast(const QColor& a, const QColor& b);
+// `top` drawn over the opaque `below`.
+QColor over(const QColor& top, const QColor& below);
+// `a` moved by `amount` (0 to 1) toward `b`, opaque.
+QColor mix(const QColor& a, const QColor& b, double amount);
+// A text colour that reads at `minimum` or better on the opaque `background`: `text` itself when it
+// does; else the same colour less transparent; else moved toward black or white, whichever
+// contrasts more with the background.
+QColor readable(const QColor& text, const QColor& background, double minimum = kReadable);
+
 } // namespace kelp::ThemeColors

@@ -69,10 +69,20 @@ QTextCharFormat HighlightAdapter::charFormat(const TextAttributes& a) {
     if (a.font != FontRole::body || a.bold || a.italic)
         format.setFont(fontFor(HighlightStyle::font(a, m_style), m_style),
                        QTextCharFormat::FontPropertiesAll);
-    if (a.foreground != ColorRole::text)
-        format.setForeground(withAlpha(HighlightStyle::foreground(a.foreground, m_style.theme), m_palette));
-    if (const std::optional<ColorSpec> background = HighlightStyle::background(a.background, m_style.theme))
+    const std::optional<ColorSpec> background = HighlightStyle::background(a.background, m_style.theme);
+    if (background)
         format.setBackground(withAlpha(*background, m_palette));
+    if (a.foreground != ColorRole::text || background) {
+        QColor colour = withAlpha(HighlightStyle::foreground(a.foreground, m_style.theme), m_palette);
+        // Text reads at AA contrast on what is drawn under it, in every theme; the dimmed Markdown
+        // markers are decoration and stay dim.
+        if (a.foreground != ColorRole::marker) {
+            const QColor base = m_palette.color(QPalette::Base);
+            colour = ThemeColors::readable(
+                colour, background ? ThemeColors::over(withAlpha(*background, m_palette), base) : base);
+        }
+        format.setForeground(colour);
+    }
     if (a.underline)
         format.setFontUnderline(true);
     if (a.strikethrough)

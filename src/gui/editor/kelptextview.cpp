@@ -229,7 +229,9 @@ void KelpTextView::redo() {
 
 void KelpTextView::applyEditorStyle(const EditorStyle& style) {
     m_style = style;
-    QPalette palette = this->palette();
+    // From the window's palette, not this view's own, which holds the last theme's colours: so a theme
+    // that follows the desktop follows its switch between light and dark.
+    QPalette palette = parentWidget() ? parentWidget()->palette() : QGuiApplication::palette();
     const QColor background = ThemeColors::resolve(style.theme.background, palette);
     const QColor text = ThemeColors::resolve(style.theme.text, palette);
     QColor selectionColour = ThemeColors::resolve(style.theme.accent, palette);

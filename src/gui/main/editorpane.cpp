@@ -40,13 +40,13 @@ QToolButton* makeToolButton(QWidget* parent, const QString& label, const QString
 
 EditorPane::EditorPane(NoteStore& store, QWidget* parent)
     : QWidget(parent), m_store(store), m_toolbar(new QWidget(this)),
-      m_pin(makeToolButton(m_toolbar, QStringLiteral("Pin"), QStringLiteral("Pin"))),
-      m_info(makeToolButton(m_toolbar, QStringLiteral("Info"), QStringLiteral("Note info"))),
-      m_more(makeToolButton(m_toolbar, QStringLiteral("More"), QStringLiteral("More"))),
-      m_moreMenu(new QMenu(m_more)), m_stack(new QStackedWidget(this)),
-      m_placeholder(new PlaceholderView(m_stack)), m_notePage(new QWidget(m_stack)),
-      m_banner(new BannerView(m_notePage)), m_editor(new MarkdownEditor(m_notePage)),
-      m_popover(new NoteInfoPopover(this)), m_showInNotes(NoteMenus::defaultShowInNotes()) {
+      m_pin(makeToolButton(m_toolbar, tr("Pin"), tr("Pin"))),
+      m_info(makeToolButton(m_toolbar, tr("Info"), tr("Note info"))),
+      m_more(makeToolButton(m_toolbar, tr("More"), tr("More"))), m_moreMenu(new QMenu(m_more)),
+      m_stack(new QStackedWidget(this)), m_placeholder(new PlaceholderView(m_stack)),
+      m_notePage(new QWidget(m_stack)), m_banner(new BannerView(m_notePage)),
+      m_editor(new MarkdownEditor(m_notePage)), m_popover(new NoteInfoPopover(this)),
+      m_showInNotes(NoteMenus::defaultShowInNotes()) {
     // The pane wears the editor's background (the theme's), toolbar and banner included.
     setAutoFillBackground(false);
 
@@ -135,7 +135,7 @@ void EditorPane::refresh() {
     m_info->show();
     m_more->show();
 
-    const std::optional<Banner> banner = Banner::forNote(*note, m_store.isLockedInService(*note));
+    const std::optional<Banner> banner = Banner::forNote(*note, NotesApplication::available(), m_store.isLockedInService(*note));
     if (banner)
         m_banner->setBanner(*banner);
     m_banner->setVisible(banner.has_value());
@@ -201,7 +201,7 @@ void EditorPane::bannerAction(Banner::Action action) {
 
 void EditorPane::updateSymbols() {
     const QPalette& p = palette();
-    const QString pinLabel = m_pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    const QString pinLabel = m_pinned ? tr("Unpin") : tr("Pin");
     m_pin->setText(pinLabel);
     m_pin->setAccessibleName(pinLabel);
     m_pin->setToolTip(pinLabel);

@@ -20,7 +20,9 @@ struct ExportReport;
 
 // The main window: the sidebar, the note list and the editor pane side by side in a splitter. It only
 // composes the three columns, applies the theme's palette and accent, keeps the selected note among
-// the visible ones when the sidebar or the search changes, and reports exports that fell short.
+// the visible ones when the sidebar or the search changes, moves the keyboard focus between the
+// columns, keeps its size, columns and selection from one run to the next, and reports exports that
+// fell short.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -33,6 +35,18 @@ public:
     KelpTextView* focusedTextView() const;
     // Puts the keyboard focus in the note list's search field and selects its text.
     void focusSearch();
+    // Put the keyboard focus in one column.
+    void focusSidebar();
+    void focusList();
+    void focusEditor();
+    // Hides the sidebar column, or shows it again.
+    void toggleSidebar();
+    bool isSidebarShown() const;
+
+    // Writes the window's size, position, maximised state, column widths, sidebar, selected list or
+    // tag, expanded tags and open note to the preferences; restoreState() puts them back.
+    void saveState();
+    void restoreState();
 
     SidebarView* sidebar() const { return m_sidebar; }
     NoteListView* noteList() const { return m_noteList; }
@@ -42,11 +56,16 @@ public:
     // The alert for an export that could not write every file; shown window-modal, returned open.
     QMessageBox* reportExportFailure(const ExportReport& report);
 
+Q_SIGNALS:
+    // The window was closed (and its state saved).
+    void closed();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyTheme();
     void scheduleMidnightRefresh();
 
     NoteStore& m_store;
@@ -56,7 +75,6 @@ private:
     EditorPane* m_editorPane = nullptr;
     QSplitter* m_splitter = nullptr;
     QTimer* m_midnight = nullptr;
-    bool m_applyingTheme = false;
 };
 
 } // namespace kelp

@@ -1,5 +1,7 @@
 #include "notelistmodel.h"
 
+#include "presentation/noterowcontent.h"
+#include "store/clock.h"
 #include "store/notestore.h"
 
 #include <QHash>
@@ -20,8 +22,16 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return note->displayTitle();
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads the row as it is seen: title, preview, date.
+        const NoteRowContent row = NoteRowContent::of(*note, false, m_store.clock().now());
+        QStringList parts{row.title};
+        if (!row.preview.isEmpty())
+            parts.append(row.preview);
+        parts.append(row.date);
+        return parts.join(QStringLiteral(", "));
+    }
     case NoteIDRole:
         return note->id;
     default:

@@ -68,13 +68,13 @@ NoteListView::NoteListView(NoteStore& store, QWidget* parent)
 
     m_newNote->setAutoRaise(true);
     m_newNote->setIconSize(QSize(18, 18));
-    m_newNote->setText(QStringLiteral("New Note"));
-    m_newNote->setToolTip(QStringLiteral("New Note (%1)").arg(newNoteShortcut()));
-    m_newNote->setAccessibleName(QStringLiteral("New Note"));
+    m_newNote->setText(tr("New Note"));
+    m_newNote->setToolTip(tr("New Note (%1)").arg(newNoteShortcut()));
+    m_newNote->setAccessibleName(tr("New Note"));
     m_newNote->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(m_newNote, &QToolButton::clicked, this, [this] { m_store.newNote(); });
 
-    m_search->setPlaceholderText(QStringLiteral("Search notes"));
+    m_search->setPlaceholderText(tr("Search notes"));
     m_search->setClearButtonEnabled(true);
     m_search->setText(store.searchText());
     m_searchSymbol = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
@@ -106,7 +106,7 @@ NoteListView::NoteListView(NoteStore& store, QWidget* parent)
 
     // Delete moves the selected note to the Trash, or out of it for good. Only the Delete key: in the
     // Trash there is no confirmation, so a stray Backspace must not reach it.
-    auto* remove = new QAction(QStringLiteral("Delete"), m_list);
+    auto* remove = new QAction(tr("Delete"), m_list);
     remove->setShortcut(QKeySequence(QKeySequence::Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { NoteMenu::deleteSelected(m_store); });

@@ -1,5 +1,7 @@
 #include "noterowdelegate.h"
 
+#include "appearance/themecolors.h"
+
 #include "icons/symbols.h"
 #include "notelistmodel.h"
 #include "presentation/noterowcontent.h"
@@ -109,8 +111,12 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
 
     const QColor primary = emphasised ? p.color(QPalette::HighlightedText) : p.color(QPalette::Text);
-    const QColor secondary = emphasised ? withAlpha(primary, 0.85f) : ViewFonts::secondary(p);
-    const QColor tertiary = emphasised ? withAlpha(primary, 0.7f) : ViewFonts::tertiary(p);
+    // Faded text stays readable on the selection too.
+    const QColor selection = p.color(QPalette::Highlight);
+    const QColor secondary =
+        emphasised ? ThemeColors::readable(withAlpha(primary, 0.85f), selection) : ViewFonts::secondary(p);
+    const QColor tertiary =
+        emphasised ? ThemeColors::readable(withAlpha(primary, 0.7f), selection) : ViewFonts::tertiary(p);
     const QColor accent = emphasised ? primary : p.color(QPalette::Highlight);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
@@ -164,7 +170,9 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (!row.tag.isEmpty()) {
         const int room = content.right() - x - kItemSpacing;
         if (room > 12) {
-            painter->setPen(emphasised ? accent : withAlpha(accent, 0.8f));
+            painter->setPen(emphasised
+                                ? accent
+                                : ThemeColors::readable(withAlpha(accent, 0.8f), p.color(QPalette::Base)));
             const QString tag = captionMetrics.elidedText(row.tag, Qt::ElideRight, room);
             painter->drawText(QRect(content.right() - room, y, room + 1, lineHeight),
                               Qt::AlignRight | Qt::AlignVCenter, tag);

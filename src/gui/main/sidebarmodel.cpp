@@ -40,7 +40,7 @@ void SidebarModel::rebuild() {
     }
     if (m_tags.isEmpty())
         return;
-    m_entries.push_back({RowKind::header, -1, {}, QStringLiteral("Tags"), -1, int(m_top.size()), {}});
+    m_entries.push_back({RowKind::header, -1, {}, tr("Tags"), -1, int(m_top.size()), {}});
     m_top.push_back(int(m_entries.size()) - 1);
     for (const TagNode& node : m_tags)
         m_top.push_back(addTag(node, -1, int(m_top.size())));
@@ -137,6 +137,13 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return e->name;
+    case Qt::AccessibleTextRole: {
+        // The name and, when shown, the count; a tag says it is one.
+        if (e->kind == RowKind::tag)
+            return tr("Tag %1").arg(e->name);
+        const QString count = data(index, CountRole).toString();
+        return count.isEmpty() ? e->name : tr("%1, %2 notes").arg(e->name, count);
+    }
     case KindRole:
         return int(e->kind);
     case SymbolRole:

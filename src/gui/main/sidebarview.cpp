@@ -56,6 +56,17 @@ void SidebarView::refresh(const std::optional<QString>& changedNote) {
     }
 }
 
+QStringList SidebarView::expandedTags() const {
+    QStringList paths(m_expanded.begin(), m_expanded.end());
+    paths.sort();
+    return paths;
+}
+
+void SidebarView::setExpandedTags(const QStringList& paths) {
+    m_expanded = QSet<QString>(paths.begin(), paths.end());
+    restoreExpansion();
+}
+
 void SidebarView::restoreExpansion() {
     // Rows were rebuilt: open again the tags that were open (and still exist).
     QSet<QString> still;
@@ -102,7 +113,7 @@ std::unique_ptr<QMenu> SidebarView::contextMenuFor(const QModelIndex& index) {
     if (m_model->item(index) != SidebarItem::trash())
         return nullptr;
     std::unique_ptr<QMenu> menu = NoteMenus::make(this);
-    QAction* empty = menu->addAction(QStringLiteral("Empty Trash…"));
+    QAction* empty = menu->addAction(tr("Empty Trash…"));
     connect(empty, &QAction::triggered, this, [this] { confirmEmptyTrash(); });
     return menu;
 }
@@ -112,10 +123,10 @@ QMessageBox* SidebarView::confirmEmptyTrash() {
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(QStringLiteral("Empty Trash"));
-    alert->setText(QStringLiteral("Empty Trash?"));
-    alert->setInformativeText(QStringLiteral("Notes in Kelp's trash will be deleted for good."));
-    QPushButton* empty = alert->addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
+    alert->setWindowTitle(tr("Empty Trash"));
+    alert->setText(tr("Empty Trash?"));
+    alert->setInformativeText(tr("Notes in Kelp's trash will be deleted for good."));
+    QPushButton* empty = alert->addButton(tr("Empty Trash"), QMessageBox::DestructiveRole);
     QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);

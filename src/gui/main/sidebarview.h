@@ -3,6 +3,7 @@
 #include "store/sidebaritem.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -36,6 +37,10 @@ public:
     // Asks "Empty Trash?" in a window-modal alert and empties the trash only when confirmed. The
     // alert is returned open; it deletes itself when answered.
     QMessageBox* confirmEmptyTrash();
+
+    // The paths of the expanded tags, sorted; setting them expands those that exist.
+    QStringList expandedTags() const;
+    void setExpandedTags(const QStringList& paths);
 
     // Re-reads counts and tags from the store; `changedNote` names the one note that changed, when known.
     void refresh(const std::optional<QString>& changedNote = std::nullopt);

@@ -1,12 +1,21 @@
 #include "viewfonts.h"
 
+#include "appearance/themecolors.h"
+
 #include <QApplication>
 
 namespace kelp::ViewFonts {
 
+namespace {
+constexpr double kBodyLayoutPoints = 13;
+} // namespace
+
 QFont font(double layoutPoints, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(layoutPoints * 0.75);
+    // A desktop font given in pixels has no point size; then a layout point is 0.75 of a Qt point,
+    // as at 96 dpi.
+    const double desktop = font.pointSizeF() > 0 ? font.pointSizeF() : kBodyLayoutPoints * 0.75;
+    font.setPointSizeF(layoutPoints * desktop / kBodyLayoutPoints);
     font.setWeight(weight);
     return font;
 }
@@ -24,14 +33,16 @@ QFont callout() {
 }
 
 QFont body() {
-    return font(13);
+    return font(kBodyLayoutPoints);
 }
 
 namespace {
+// Faded, yet readable on the list (Base) and on the sidebar (Window) in every theme.
 QColor faded(const QPalette& palette, float alpha) {
     QColor colour = palette.color(QPalette::Text);
     colour.setAlphaF(alpha);
-    return colour;
+    colour = ThemeColors::readable(colour, palette.color(QPalette::Base));
+    return ThemeColors::readable(colour, palette.color(QPalette::Window));
 }
 } // namespace
 

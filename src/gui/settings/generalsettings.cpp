@@ -1,7 +1,6 @@
 #include "generalsettings.h"
 
 #include "appearance/appiconimage.h"
-#include "freebadge.h"
 #include "settingslook.h"
 #include "store/notestore.h"
 #include "toggleswitch.h"
@@ -33,26 +32,26 @@ ToggleSwitch* makeSwitch(const QString& name) {
 GeneralSettings::GeneralSettings(NoteStore& store, QWidget* parent) : SettingsForm(parent), m_store(store) {
     addSection()->addRow(makeHeader());
 
-    const QString spellCheck = QStringLiteral("Check spelling while typing");
+    const QString spellCheck = tr("Check spelling while typing");
     m_spellCheck = makeSwitch(spellCheck);
-    addSection(QStringLiteral("Editor"))->addRow(spellCheck, m_spellCheck);
+    addSection(tr("Editor"))->addRow(spellCheck, m_spellCheck);
 
-    FormSection* sidebar = addSection(QStringLiteral("Sidebar and List"));
-    const QString showCounts = QStringLiteral("Show note counts in the sidebar");
-    const QString showListTags = QStringLiteral("Show the first tag on each note");
+    FormSection* sidebar = addSection(tr("Sidebar and List"));
+    const QString showCounts = tr("Show note counts in the sidebar");
+    const QString showListTags = tr("Show the first tag on each note");
     m_showCounts = makeSwitch(showCounts);
     m_showListTags = makeSwitch(showListTags);
     sidebar->addRow(showCounts, m_showCounts);
     sidebar->addRow(showListTags, m_showListTags);
 
-    FormSection* notes = addSection(QStringLiteral("Your Notes"));
+    FormSection* notes = addSection(tr("Your Notes"));
     m_noteCount = makeValueLabel();
-    notes->addRow(QStringLiteral("Notes"), m_noteCount);
+    notes->addRow(tr("Notes"), m_noteCount);
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    m_exportAll = new QPushButton(QStringLiteral("Export All as Markdown…"), buttons);
-    m_showDataFolder = new QPushButton(QStringLiteral("Show Data Folder"), buttons);
+    m_exportAll = new QPushButton(tr("Export All as Markdown…"), buttons);
+    m_showDataFolder = new QPushButton(tr("Show Data Folder"), buttons);
     buttonRow->addWidget(m_exportAll);
     buttonRow->addWidget(m_showDataFolder);
     buttonRow->addStretch(1);
@@ -90,7 +89,6 @@ QWidget* GeneralSettings::makeHeader() {
     auto* name = new QLabel(QStringLiteral("Kelp"), header);
     name->setFont(SettingsLook::titleFont(font()));
     nameLine->addWidget(name, 0, Qt::AlignVCenter);
-    nameLine->addWidget(new FreeBadge(header), 0, Qt::AlignVCenter);
     nameLine->addStretch(1);
     texts->addLayout(nameLine);
     auto* tagline = new QLabel(kTagline, header);

@@ -45,7 +45,8 @@ IconSettings::IconSettings(NoteStore& store, QWidget* parent) : QScrollArea(pare
         grid->setColumnStretch(c, 1);
     column->addLayout(grid);
 
-    auto* note = new QLabel(QStringLiteral("The new icon shows in the Dock while Kelp is open."), content);
+    auto* note =
+        new QLabel(tr("The new icon shows on Kelp's windows and in the window switcher at once."), content);
     note->setAlignment(Qt::AlignHCenter);
     note->setWordWrap(true);
     note->setFont(SettingsLook::captionFont(font()));

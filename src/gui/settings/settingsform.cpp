@@ -1,5 +1,7 @@
 #include "settingsform.h"
 
+#include "sliderrow.h"
+
 #include "settingslook.h"
 
 #include <QAbstractButton>
@@ -9,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace kelp {
@@ -43,6 +46,13 @@ void FormSection::addSeparatorIfNeeded() {
 
 QLabel* FormSection::addRow(const QString& label, QWidget* field) {
     auto* text = new QLabel(label);
+    // The label names its control for screen readers and gives the keyboard a way to it.
+    QWidget* control = field;
+    if (auto* slider = qobject_cast<SliderRow*>(field))
+        control = slider->slider();
+    text->setBuddy(control);
+    if (control->accessibleName().isEmpty())
+        control->setAccessibleName(label);
     addRow(text, field);
     if (auto* button = qobject_cast<QAbstractButton*>(field); button && button->isCheckable())
         linkLabel(text, button);

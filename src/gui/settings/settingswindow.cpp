@@ -1,5 +1,7 @@
 #include "settingswindow.h"
 
+#include "main/windowtheme.h"
+
 #include "generalsettings.h"
 #include "icons/symbols.h"
 #include "iconsettings.h"
@@ -35,17 +37,19 @@ SettingsWindow::SettingsWindow(NoteStore& store, SyncController& sync, std::func
     : QWidget(parent, Qt::Window), m_tabs(new QTabWidget(this)), m_general(new GeneralSettings(store)),
       m_typography(new TypographySettings(store)), m_themes(new ThemeSettings(store)),
       m_icons(new IconSettings(store)), m_sync(new SyncSettings(store, sync, std::move(openNotesService))) {
-    setWindowTitle(QStringLiteral("Settings"));
+    setObjectName(QStringLiteral("settingsWindow"));
+    setWindowTitle(tr("Settings"));
     setFixedSize(kWidth, kHeight);
+    WindowTheme::follow(this, store);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_tabs);
     m_tabs->setDocumentMode(true);
-    m_tabs->addTab(m_general, QStringLiteral("General"));
-    m_tabs->addTab(m_typography, QStringLiteral("Typography"));
-    m_tabs->addTab(m_themes, QStringLiteral("Themes"));
-    m_tabs->addTab(m_icons, QStringLiteral("App Icon"));
-    m_tabs->addTab(m_sync, QStringLiteral("Sync"));
+    m_tabs->addTab(m_general, tr("General"));
+    m_tabs->addTab(m_typography, tr("Typography"));
+    m_tabs->addTab(m_themes, tr("Themes"));
+    m_tabs->addTab(m_icons, tr("App Icon"));
+    m_tabs->addTab(m_sync, tr("Sync"));
     updateTabIcons();
 
     // The keys that close a window of this kind elsewhere on the desktop.

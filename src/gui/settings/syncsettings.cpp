@@ -1,6 +1,5 @@
 #include "syncsettings.h"
 
-#include "freebadge.h"
 #include "settingslook.h"
 #include "store/notestore.h"
 #include "sync/synccontroller.h"
@@ -73,7 +72,6 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
     labelLine->setSpacing(8);
     auto* label = new QLabel(m_sync->accessibleName(), switchLabel);
     labelLine->addWidget(label);
-    labelLine->addWidget(new FreeBadge(switchLabel));
     main->addRow(switchLabel, m_sync);
     main->linkLabel(label, m_sync);
 
@@ -118,6 +116,8 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
     m_openService = new QPushButton(QStringLiteral("Open Apple Notes"), actions);
     buttonRow->addWidget(m_syncNow);
     buttonRow->addWidget(m_openService);
+    // Without an application of the notes service to open there is no such button.
+    m_openService->setHidden(!m_openNotesService);
     buttonRow->addStretch(1);
     actionColumn->addLayout(buttonRow);
     main->addRow(actions);

@@ -27,7 +27,7 @@ ThemeCard::ThemeCard(const Theme& theme, QWidget* parent) : QAbstractButton(pare
 
 QString ThemeCard::toolTipFor(const Theme& theme) {
     if (!theme.isDark)
-        return theme.name + QStringLiteral(" follows your Mac's light or dark mode");
+        return tr("%1 follows your desktop's light or dark style").arg(theme.name);
     return theme.name;
 }
 

@@ -95,11 +95,14 @@ void ThemePreview::paint(QPainter& painter, const QRectF& card, const EditorStyl
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    painter.fillPath(shape, ThemeColors::resolve(style.theme.background, palette));
+    const QColor background = ThemeColors::resolve(style.theme.background, palette);
+    painter.fillPath(shape, background);
     painter.setClipPath(shape);
 
-    const QColor text = ThemeColors::resolve(style.theme.text, palette);
-    const QColor accent = ThemeColors::resolve(style.theme.accent, palette);
+    // As the editor draws them: readable on the theme's background.
+    const QColor text = ThemeColors::readable(ThemeColors::resolve(style.theme.text, palette), background);
+    const QColor accent =
+        ThemeColors::readable(ThemeColors::resolve(style.theme.accent, palette), background);
     // A large card shows the editor's own sizes, in the font points the editor uses. A small card is a
     // thumbnail laid out in pixels like the grid around it, so its fixed sizes are pixels too.
     const double toPoints = large ? 1.0 : 1.0 / pixelsPerPoint;

@@ -1,5 +1,6 @@
 #include "typographysettings.h"
 
+#include "appearance/editorfonts.h"
 #include "sliderrow.h"
 #include "store/notestore.h"
 #include "themepreview.h"
@@ -18,38 +19,49 @@ constexpr int kPreviewHeight = 150;
 
 TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
     : SettingsForm(parent), m_store(store) {
-    FormSection* fontSection = addSection(QStringLiteral("Font"));
+    FormSection* fontSection = addSection(tr("Font"));
     m_font = new QComboBox;
-    m_font->addItems(EditorStyle::fontChoices());
+    m_font->setObjectName(QStringLiteral("fontPicker"));
+    // The font choices first, each saying which installed family draws it when that is another; then
+    // every installed family. The item's data is what is stored.
+    for (const QString& choice : EditorStyle::fontChoices()) {
+        const QString drawn = EditorFonts::drawnFamily(choice);
+        const bool named = EditorStyle::fontChoices().indexOf(choice) >= 4;
+        m_font->addItem(named && drawn != choice ? tr("%1 (as %2)").arg(choice, drawn) : choice, choice);
+    }
+    m_font->insertSeparator(m_font->count());
+    for (const QString& family : EditorFonts::installedFamilies())
+        m_font->addItem(family, family);
     m_font->setMinimumWidth(180);
-    fontSection->addRow(QStringLiteral("Font"), m_font);
+    m_font->setMaxVisibleItems(16);
+    fontSection->addRow(tr("Font"), m_font);
     m_size = new SliderRow({11, 26, 1, SliderText::points});
-    fontSection->addRow(QStringLiteral("Size"), m_size);
+    fontSection->addRow(tr("Size"), m_size);
 
-    FormSection* layout = addSection(QStringLiteral("Layout"));
+    FormSection* layout = addSection(tr("Layout"));
     m_lineHeight = new SliderRow({1.0, 2.2, 0.05, SliderText::multiple});
     m_paragraphSpacing = new SliderRow({0, 20, 1, SliderText::points});
     m_lineWidth = new SliderRow({480, 1400, 20, SliderText::points});
-    layout->addRow(QStringLiteral("Line height"), m_lineHeight);
-    layout->addRow(QStringLiteral("Paragraph spacing"), m_paragraphSpacing);
-    layout->addRow(QStringLiteral("Line width"), m_lineWidth);
+    layout->addRow(tr("Line height"), m_lineHeight);
+    layout->addRow(tr("Paragraph spacing"), m_paragraphSpacing);
+    layout->addRow(tr("Line width"), m_lineWidth);
 
     m_preview = new ThemePreview;
-    m_preview->setTitle(QStringLiteral("The quick elephant"));
+    m_preview->setTitle(tr("The quick elephant"));
     m_preview->setLarge(true);
     m_preview->setFixedHeight(kPreviewHeight);
-    addSection(QStringLiteral("Preview"))->addRow(m_preview);
+    addSection(tr("Preview"))->addRow(m_preview);
 
     auto* resetRow = new QWidget;
     auto* resetLayout = new QHBoxLayout(resetRow);
     resetLayout->setContentsMargins(0, 0, 0, 0);
-    m_reset = new QPushButton(QStringLiteral("Reset to Defaults"), resetRow);
+    m_reset = new QPushButton(tr("Reset to Defaults"), resetRow);
     resetLayout->addWidget(m_reset);
     resetLayout->addStretch(1);
     addSection()->addRow(resetRow);
 
     connect(m_font, &QComboBox::activated, this,
-            [this](int index) { m_store.setFontName(m_font->itemText(index)); });
+            [this](int index) { m_store.setFontName(m_font->itemData(index).toString()); });
     connect(m_size, &SliderRow::valueChanged, &m_store, &NoteStore::setFontSize);
     connect(m_lineHeight, &SliderRow::valueChanged, &m_store, &NoteStore::setLineHeight);
     connect(m_paragraphSpacing, &SliderRow::valueChanged, &m_store, &NoteStore::setParagraphSpacing);
@@ -61,10 +73,9 @@ TypographySettings::TypographySettings(NoteStore& store, QWidget* parent)
 
 void TypographySettings::refresh() {
     {
-        // A family chosen outside the list (any installed one may be stored) shows as no choice.
+        // A family that is no longer installed shows as no choice.
         const QSignalBlocker blocker(m_font);
-        m_font->setCurrentIndex(
-            m_font->findText(m_store.fontName(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        m_font->setCurrentIndex(m_font->findData(m_store.fontName(), Qt::UserRole, Qt::MatchExactly));
     }
     m_size->setValue(m_store.fontSize());
     m_lineHeight->setValue(m_store.lineHeight());

@@ -115,6 +115,8 @@ TEST(RowDate, FourShapesAroundTheCurrentDay) {
         {localTime(2026, 3, 14, 21, 5), "en_GB", "21:05"},        // later today (clock skew)
         {localTime(2026, 3, 13, 23, 59, 59), "en_US", "Yesterday"},
         {localTime(2026, 3, 13, 0, 0), "en_GB", "Yesterday"},
+        {localTime(2026, 3, 13, 10, 0), "de_DE", "Gestern"}, // the locale's own word, from ICU
+        {localTime(2026, 3, 13, 10, 0), "fr_FR", "Hier"},
         {localTime(2026, 3, 12, 23, 59), "en_US", "Mar 12"},
         {localTime(2026, 1, 5, 8, 0), "en_GB", "5 Jan"},
         {localTime(2026, 12, 5, 8, 0), "en_US", "Dec 5"}, // later this year

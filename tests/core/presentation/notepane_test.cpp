@@ -122,8 +122,14 @@ TEST(Banner, ChoiceByTrashAndReadOnly) {
         note.readOnly = c.readOnly;
         if (c.linked)
             note.appleID = QStringLiteral("apple-1");
-        EXPECT_EQ(Banner::forNote(note, c.lockedInService), c.expected) << c.trashed << c.readOnly << c.linked;
+        EXPECT_EQ(Banner::forNote(note, true, c.lockedInService), c.expected) << c.trashed << c.readOnly << c.linked;
     }
+    // Where the notes service has no application to open, a linked note's banner offers none.
+    Note linked = makeNote(QStringLiteral("# Note"));
+    linked.readOnly = true;
+    linked.appleID = QStringLiteral("apple-1");
+    EXPECT_EQ(Banner::forNote(linked, false),
+              (Banner{QStringLiteral("mail-attachment"), attachments, {}, Banner::Action::none}));
 }
 
 TEST(NoteMenu, ItemsInBothShapes) {
@@ -134,9 +140,13 @@ TEST(NoteMenu, ItemsInBothShapes) {
     note.pinned = true;
     note.archived = true;
     note.appleID = QStringLiteral("apple-1");
-    EXPECT_EQ(titles(NoteMenu::items(note)),
+    EXPECT_EQ(titles(NoteMenu::items(note, true)),
               QStringList({QStringLiteral("Unpin"), QStringLiteral("Unarchive"), QStringLiteral("Duplicate"),
                            QStringLiteral("---"), QStringLiteral("Open in Apple Notes"),
+                           QStringLiteral("---"), QStringLiteral("Move to Trash!")}));
+    // Without an application to open, a linked note's menu has no such item.
+    EXPECT_EQ(titles(NoteMenu::items(note, false)),
+              QStringList({QStringLiteral("Unpin"), QStringLiteral("Unarchive"), QStringLiteral("Duplicate"),
                            QStringLiteral("---"), QStringLiteral("Move to Trash!")}));
     note.trashed = true;
     EXPECT_EQ(titles(NoteMenu::items(note)),

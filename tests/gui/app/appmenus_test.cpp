@@ -26,9 +26,11 @@ QStringList describe(const QMenu* menu) {
 }
 
 struct MenusFixture {
-    explicit MenusFixture(bool syncEnabled = false) : store(syncEnabled) {
+    // `notesApplication`: the notes service has an application to show a note in.
+    explicit MenusFixture(bool syncEnabled = false, bool notesApplication = true) : store(syncEnabled) {
         hooks.focusedEditor = [this] { return editor.textView()->hasFocus() ? &editor : nullptr; };
-        hooks.showInNotesService = [this](const QString& id) { shown.append(id); };
+        if (notesApplication)
+            hooks.showInNotesService = [this](const QString& id) { shown.append(id); };
         hooks.openSettings = [this] { ++settingsOpened; };
         hooks.syncNow = [this] { store.sync->syncNow(true); };
         menus = new AppMenus(*store.store, hooks, window.menuBar());
@@ -37,9 +39,9 @@ struct MenusFixture {
     }
     ~MenusFixture() { editor.setParent(nullptr); }
 
-    void trigger(const char* title) {
-        QAction* item = menus->action(QString::fromUtf8(title));
-        ASSERT_NE(item, nullptr) << title;
+    void trigger(const char* name) {
+        QAction* item = menus->action(QString::fromUtf8(name));
+        ASSERT_NE(item, nullptr) << name;
         item->trigger();
     }
     // Shows `text` in the editor with the selection `[start, start + length)` and focuses it.
@@ -66,35 +68,70 @@ struct MenusFixture {
 };
 
 TEST(AppMenus, MenusItemsAndShortcutsAsTheDesktopNamesThem) {
-    MenusFixture f;
+    MenusFixture f(false, false);
     const QList<QMenu*>& menus = f.menus->menus();
-    ASSERT_EQ(menus.size(), 4);
-    QStringList titles;
+    QStringList names;
     for (const QMenu* menu : menus)
-        titles.append(menu->title().remove(u'&'));
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Note"),
-                                   QStringLiteral("Format")}));
+        names.append(menu->objectName());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("menuFile"), QStringLiteral("menuEdit"),
+                                  QStringLiteral("menuView"), QStringLiteral("menuNote"),
+                                  QStringLiteral("menuFormat"), QStringLiteral("menuHelp")}));
     EXPECT_EQ(describe(menus[0]).first(), QStringLiteral("New Note\tCtrl+N"));
     EXPECT_TRUE(describe(menus[0]).contains(QStringLiteral("Settings…\tCtrl+,")));
-    EXPECT_EQ(describe(menus[2]),
+    EXPECT_EQ(
+        describe(menus[2]),
+        (QStringList{QStringLiteral("Go to Sidebar\tAlt+1"), QStringLiteral("Go to Note List\tAlt+2"),
+                     QStringLiteral("Go to Editor\tAlt+3"), QStringLiteral("Search Notes\tCtrl+Shift+F"),
+                     QStringLiteral("-"), QStringLiteral("Hide or Show Sidebar\tF9")}));
+    // The notes service has no application to open here: the menu does not offer one.
+    EXPECT_EQ(describe(menus[3]),
               (QStringList{QStringLiteral("Pin / Unpin\tCtrl+Shift+P"),
-                           QStringLiteral("Archive / Unarchive\tCtrl+Alt+A"),
+                           QStringLiteral("Archive / Unarchive\tCtrl+Shift+A"),
                            QStringLiteral("Move to Trash\tCtrl+Shift+Backspace"), QStringLiteral("-"),
-                           QStringLiteral("Open in Apple Notes\tCtrl+Shift+O"),
                            QStringLiteral("Copy Markdown\tCtrl+Shift+C"),
-                           QStringLiteral("Export as Markdown…\tCtrl+Shift+E"), QStringLiteral("-"),
+                           QStringLiteral("Export as Markdown…\tCtrl+Shift+S"), QStringLiteral("-"),
                            QStringLiteral("Sync with Apple Notes\tCtrl+R")}));
     EXPECT_EQ(
-        describe(menus[3]),
+        describe(menus[4]),
         (QStringList{QStringLiteral("Heading 1\tCtrl+1"), QStringLiteral("Heading 2\tCtrl+2"),
                      QStringLiteral("Heading 3\tCtrl+3"), QStringLiteral("-"), QStringLiteral("Bold\tCtrl+B"),
-                     QStringLiteral("Italic\tCtrl+I"), QStringLiteral("Strikethrough\tCtrl+Shift+U"),
+                     QStringLiteral("Italic\tCtrl+I"), QStringLiteral("Strikethrough\tCtrl+Shift+X"),
                      QStringLiteral("Highlight\tCtrl+Shift+H"), QStringLiteral("Inline Code\tCtrl+Shift+K"),
                      QStringLiteral("Link\tCtrl+K"), QStringLiteral("-"), QStringLiteral("Todo\tCtrl+T"),
                      QStringLiteral("Bulleted List\tCtrl+Shift+L")}));
+    EXPECT_EQ(describe(menus[5]),
+              (QStringList{QStringLiteral("Keyboard Shortcuts\tCtrl+?"), QStringLiteral("About Kelp\t")}));
     for (const QMenu* menu : menus) {
         for (const QAction* item : menu->actions())
             EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
+    // Where the notes service has an application, the Note menu offers to open the note in it.
+    MenusFixture withApplication;
+    const QAction* open = withApplication.menus->action(QStringLiteral("actionOpenInNotesService"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+}
+
+TEST(AppMenus, NoShortcutIsOneTheDesktopOrTheInputMethodTakes) {
+    MenusFixture f;
+    // IBus: Unicode input, emoji (two versions); KWin: the window demanding attention; GNOME and KDE:
+    // the input source switch, the terminal and the session.
+    const QStringList taken{
+        QStringLiteral("Ctrl+Shift+U"), QStringLiteral("Ctrl+Shift+E"), QStringLiteral("Ctrl+."),
+        QStringLiteral("Ctrl+;"),       QStringLiteral("Ctrl+Alt+A"),   QStringLiteral("Ctrl+Space"),
+        QStringLiteral("Ctrl+Alt+T"),   QStringLiteral("Ctrl+Alt+Del"), QStringLiteral("Ctrl+Alt+L")};
+    QStringList seen;
+    for (const QMenu* menu : f.menus->menus()) {
+        for (const QAction* item : menu->actions()) {
+            const QString keys = item->shortcut().toString(QKeySequence::PortableText);
+            if (keys.isEmpty())
+                continue;
+            EXPECT_FALSE(taken.contains(keys))
+                << item->objectName().toStdString() << " " << keys.toStdString();
+            EXPECT_FALSE(seen.contains(keys)) << "twice: " << keys.toStdString();
+            seen.append(keys);
+            EXPECT_TRUE(item->objectName().startsWith(QStringLiteral("action"))) << keys.toStdString();
+        }
     }
 }
 
@@ -102,29 +139,29 @@ TEST(AppMenus, NoteItemsActOnTheSelectedNote) {
     MenusFixture f;
     const QString id = f.store.addNote(QStringLiteral("# Errands"));
     ASSERT_EQ(f.store.store->selectedNoteID(), id);
-    f.trigger("Pin / Unpin");
+    f.trigger("actionTogglePin");
     EXPECT_TRUE(f.store.store->note(id)->pinned);
-    f.trigger("Archive / Unarchive");
+    f.trigger("actionToggleArchive");
     EXPECT_TRUE(f.store.store->note(id)->archived);
     f.store.store->setSelectedNoteID(id);
-    f.trigger("Move to Trash");
+    f.trigger("actionMoveToTrash");
     EXPECT_TRUE(f.store.store->note(id)->trashed);
 
     f.store.store->setSelectedNoteID(id);
-    f.trigger("Copy Markdown");
+    f.trigger("actionCopyMarkdown");
     EXPECT_EQ(f.store.platform.clipboard, QStringLiteral("# Errands"));
-    f.trigger("Export as Markdown…");
+    f.trigger("actionExportMarkdown");
     EXPECT_EQ(f.store.platform.saveDialogNames, QStringList{QStringLiteral("Errands.md")});
-    f.trigger("Open in Apple Notes"); // never synced: nothing to show
+    f.trigger("actionOpenInNotesService"); // never synced: nothing to show
     EXPECT_TRUE(f.shown.isEmpty());
     f.store.store->notesForSync()[std::size_t(*f.store.store->index(id))].appleID =
         QStringLiteral("x-note-7");
-    f.trigger("Open in Apple Notes");
+    f.trigger("actionOpenInNotesService");
     EXPECT_EQ(f.shown, QStringList{QStringLiteral("x-note-7")});
 
-    f.trigger("Sync with Apple Notes"); // runs although sync is off
+    f.trigger("actionSyncNow"); // runs although sync is off
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.store.batches > 0; }, 5000));
-    f.trigger("Settings…");
+    f.trigger("actionSettings");
     EXPECT_EQ(f.settingsOpened, 1);
 }
 
@@ -147,8 +184,9 @@ TEST(AppMenus, NoteItemsWithNothingSelectedDoNothing) {
     f.store.store->flush();
     f.store.store->setSelectedNoteID(std::nullopt);
     const std::vector<Note> before = f.store.store->notes();
-    for (const char* title : {"Pin / Unpin", "Archive / Unarchive", "Move to Trash", "Open in Apple Notes"})
-        f.trigger(title);
+    for (const char* name :
+         {"actionTogglePin", "actionToggleArchive", "actionMoveToTrash", "actionOpenInNotesService"})
+        f.trigger(name);
     EXPECT_EQ(f.store.store->notes(), before);
     EXPECT_TRUE(f.store.store->dirtyIDs().isEmpty());
     EXPECT_TRUE(f.shown.isEmpty());
@@ -189,21 +227,19 @@ TEST_P(FormatItem, ActsOnTheFocusedEditorOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Format, FormatItem,
-                         ::testing::Values(FormatCase{"Heading 1", FormatCommand::heading1},
-                                           FormatCase{"Heading 2", FormatCommand::heading2},
-                                           FormatCase{"Heading 3", FormatCommand::heading3},
-                                           FormatCase{"Bold", FormatCommand::bold},
-                                           FormatCase{"Italic", FormatCommand::italic},
-                                           FormatCase{"Strikethrough", FormatCommand::strike},
-                                           FormatCase{"Highlight", FormatCommand::highlight},
-                                           FormatCase{"Inline Code", FormatCommand::code},
-                                           FormatCase{"Link", FormatCommand::link},
-                                           FormatCase{"Todo", FormatCommand::todo},
-                                           FormatCase{"Bulleted List", FormatCommand::bullet}),
+                         ::testing::Values(FormatCase{"actionHeading1", FormatCommand::heading1},
+                                           FormatCase{"actionHeading2", FormatCommand::heading2},
+                                           FormatCase{"actionHeading3", FormatCommand::heading3},
+                                           FormatCase{"actionBold", FormatCommand::bold},
+                                           FormatCase{"actionItalic", FormatCommand::italic},
+                                           FormatCase{"actionStrikethrough", FormatCommand::strike},
+                                           FormatCase{"actionHighlight", FormatCommand::highlight},
+                                           FormatCase{"actionInlineCode", FormatCommand::code},
+                                           FormatCase{"actionLink", FormatCommand::link},
+                                           FormatCase{"actionTodo", FormatCommand::todo},
+                                           FormatCase{"actionBulletedList", FormatCommand::bullet}),
                          [](const auto& param) {
-                             std::string name = param.param.title;
-                             std::erase(name, ' ');
-                             return name;
+                             return std::string(param.param.title).substr(6); // without "action"
                          });
 
 TEST(AppMenus, ShortcutKeysInTheEditorFormatOnce) {

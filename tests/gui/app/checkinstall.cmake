@@ -15,7 +15,12 @@ set(expected
     "${CMAKE_INSTALL_DATADIR}/applications/${APP_ID}.desktop"
     "${CMAKE_INSTALL_DATADIR}/metainfo/${APP_ID}.metainfo.xml"
     "${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps/${APP_ID}.png"
-    "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+    "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"
+    "${CMAKE_INSTALL_MANDIR}/man1/kelp.1.gz"
+    "${CMAKE_INSTALL_DATADIR}/doc/kelp/copyright"
+    "${CMAKE_INSTALL_DATADIR}/doc/kelp/changelog.Debian.gz"
+    "${CMAKE_INSTALL_DATADIR}/licenses/kelp/LICENSE"
+    "${CMAKE_INSTALL_DATADIR}/licenses/kelp/LICENSE.tabler-icons")
 foreach(file IN LISTS expected)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
@@ -36,6 +41,13 @@ file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo/${APP_ID}.metainfo.xml" m
 if(NOT metainfo MATCHES "<id>${APP_ID}</id>" OR NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}.desktop<")
     message(FATAL_ERROR "the metainfo does not carry the id ${APP_ID}")
 endif()
+# A free licence, a homepage, screenshots and the notes of this release.
+foreach(part "<project_license>MIT</project_license>" "<url type=\"homepage\">" "<screenshot type=\"default\">"
+        "<release version=\"[0-9.]+\" date=\"[0-9-]+\">[ \n]*<description>[ \n]*<ul>[ \n]*<li>")
+    if(NOT metainfo MATCHES "${part}")
+        message(FATAL_ERROR "the metainfo lacks ${part}")
+    endif()
+endforeach()
 
 execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${APP_ID}.desktop"
     RESULT_VARIABLE status)

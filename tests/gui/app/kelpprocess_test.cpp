@@ -3,6 +3,7 @@
 // test gives the processes a home, data, config and runtime folder of their own.
 #include "storage/notedatabase.h"
 #include "testenvironment.h"
+#include "x11windows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -74,6 +75,37 @@ protected:
             << "no socket; state " << process.state();
     }
 
+    // A display of this test's own; false (and the test skips) when Xvfb is missing.
+    bool startDisplay() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return false;
+        int number = 100 + int(::getpid() % 400);
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        display = QStringLiteral(":%1").arg(number);
+        server.start(xvfb, {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
+        EXPECT_TRUE(server.waitForStarted(kGenerous));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, kGenerous));
+        return true;
+    }
+
+    QProcessEnvironment displayEnvironment() const {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        return env;
+    }
+
+    void TearDown() override {
+        if (server.state() != QProcess::NotRunning) {
+            server.kill();
+            server.waitForFinished(kGenerous);
+        }
+    }
+
     static bool exits(QProcess& process) {
         return process.state() == QProcess::NotRunning || process.waitForFinished(kGenerous);
     }
@@ -93,6 +125,8 @@ protected:
     }
 
     QString root;
+    QString display;
+    QProcess server;
 };
 
 TEST_F(KelpProcessTest, ASecondLaunchHandsOverAndExitsWhileTheFirstRunsOn) {
@@ -151,25 +185,10 @@ TEST_F(KelpProcessTest, SigtermRightAfterAChangeWritesIt) {
 
 TEST_F(KelpProcessTest, LosingTheDisplayStillWritesPendingChanges) {
     // The session ends under Kelp: its X server goes away and Qt ends the process at once.
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (!startDisplay())
         GTEST_SKIP() << "Xvfb is not installed";
-    int display = 100 + int(::getpid() % 400);
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-        ++display;
-    QProcess server;
-    server.start(xvfb,
-                 {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
-    ASSERT_TRUE(server.waitForStarted(kGenerous));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }, kGenerous));
-
     writePreferences({{QStringLiteral("syncEnabled"), false}});
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
-    const auto kelp = launch(env);
+    const auto kelp = launch(displayEnvironment());
     // The database exists once the store is open, with the welcome note waiting for its delayed save.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(databasePath()); }, kGenerous));
     server.kill();
@@ -180,6 +199,108 @@ TEST_F(KelpProcessTest, LosingTheDisplayStillWritesPendingChanges) {
     ASSERT_EQ(notes.size(), 1u) << kelp->readAllStandardError().toStdString();
     EXPECT_TRUE(notes.front().title().startsWith(QStringLiteral("Welcome to Kelp")));
 }
+
+TEST_F(KelpProcessTest, ClosingTheWindowWritesAndQuits) {
+    if (!startDisplay())
+        GTEST_SKIP() << "Xvfb is not installed";
+    // An empty database and sync off: the welcome note waits for its delayed save when the window closes.
+    writePreferences({{QStringLiteral("syncEnabled"), false}});
+    const auto kelp = launch(displayEnvironment());
+    waitUntilListening(*kelp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::closeWindows(display.toUtf8(), "Kelp") > 0; }, kGenerous));
+    ASSERT_TRUE(exits(*kelp)) << "still running after its window was closed";
+    EXPECT_EQ(kelp->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kelp->exitCode(), 0) << kelp->readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(socketPath()));
+
+    const std::vector<Note> notes = storedNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes.front().title().startsWith(QStringLiteral("Welcome to Kelp")));
+    // The window's state went with the preferences.
+    const QJsonObject preferences =
+        QJsonDocument::fromJson(contents(root + QStringLiteral("/config/Kelp/preferences.json"))).object();
+    EXPECT_TRUE(preferences.value(QStringLiteral("mainWindow")).isObject());
+}
+
+TEST_F(KelpProcessTest, ASecondLaunchHandsItsStartupIdToTheWindowItRaises) {
+    if (!startDisplay())
+        GTEST_SKIP() << "Xvfb is not installed";
+    writePreferences({{QStringLiteral("syncEnabled"), false}});
+    const auto first = launch(displayEnvironment());
+    waitUntilListening(*first);
+
+    // The launcher's startup id travels with the hand-over, so the desktop lets the window come forward.
+    QProcessEnvironment env = displayEnvironment();
+    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-42_TIME1234"));
+    const auto second = launch(env);
+    ASSERT_TRUE(second->waitForFinished(kGenerous));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return test::windowProperty(display.toUtf8(), "Kelp", "_NET_STARTUP_ID") ==
+                   "launcher-42_TIME1234";
+        },
+        kGenerous))
+        << test::windowProperty(display.toUtf8(), "Kelp", "_NET_STARTUP_ID").toStdString();
+    signal(*first, SIGTERM);
+    EXPECT_TRUE(exits(*first));
+}
+
+struct CommandLineCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* out; // part of standard output
+    const char* err; // part of standard error
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandLine : public KelpProcessTest, public ::testing::WithParamInterface<CommandLineCase> {
+protected:
+    // Runs kelp with the case's arguments to its end, without a display.
+    void check(const CommandLineCase& c) {
+        QProcess process;
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KELP_EXECUTABLE), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(kGenerous)) << "it did not end";
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.out))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+    }
+};
+
+TEST_P(CommandLine, AnswersWithoutADisplayAndWithoutStarting) {
+    check(GetParam());
+    EXPECT_FALSE(QFileInfo::exists(databasePath()));
+}
+
+TEST_P(CommandLine, AnswersWhileAnotherKelpRuns) {
+    writePreferences({{QStringLiteral("syncEnabled"), false}});
+    const auto first = launch();
+    waitUntilListening(*first);
+    check(GetParam());
+    EXPECT_EQ(first->state(), QProcess::Running);
+    signal(*first, SIGTERM);
+    EXPECT_TRUE(exits(*first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(CommandLineCase{"help", {QStringLiteral("--help")}, 0, "--version", ""},
+                      CommandLineCase{"shortHelp", {QStringLiteral("-h")}, 0, "Usage:", ""},
+                      CommandLineCase{"version", {QStringLiteral("--version")}, 0, "kelp " KELP_VERSION, ""},
+                      CommandLineCase{"unknown", {QStringLiteral("--frobnicate")}, 2, "", "frobnicate"},
+                      CommandLineCase{"unknownShowsUsage", {QStringLiteral("-z")}, 2, "", "Usage:"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct UnopenableCase {
     const char* name;

@@ -1,5 +1,6 @@
 #include "singleinstance.h"
 #include "testenvironment.h"
+#include "windowactivation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,10 @@ namespace kelp {
 namespace {
 
 // Hands `arguments` over from another thread while this one keeps serving events.
-bool forwardFromElsewhere(const SingleInstance& later, const QStringList& arguments, int timeoutMs = 15000) {
+bool forwardFromElsewhere(const SingleInstance& later, const QStringList& arguments, int timeoutMs = 15000,
+                          const QString& token = {}) {
     std::future<bool> sent =
-        std::async(std::launch::async, [&] { return later.forward(arguments, timeoutMs); });
+        std::async(std::launch::async, [&] { return later.forward(arguments, token, timeoutMs); });
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                         timeoutMs + 5000));
@@ -39,13 +41,19 @@ TEST(SingleInstance, TheFirstListensAndALaterOneHandsItsArgumentsOver) {
     SingleInstance first(folder);
     ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
     QStringList received;
+    QString receivedToken = QStringLiteral("none yet");
     QObject::connect(&first, &SingleInstance::activationRequested,
-                     [&](const QStringList& arguments) { received = arguments; });
+                     [&](const QStringList& arguments, const QString& token) {
+                         received = arguments;
+                         receivedToken = token;
+                     });
 
     SingleInstance later(folder);
     EXPECT_EQ(later.claim(), SingleInstance::Role::secondary);
-    EXPECT_TRUE(forwardFromElsewhere(later, {QStringLiteral("--x"), QStringLiteral("ünïcode")}));
+    EXPECT_TRUE(forwardFromElsewhere(later, {QStringLiteral("--x"), QStringLiteral("ünïcode")}, 15000,
+                                     QStringLiteral("kelp-launch_TIME1234")));
     EXPECT_EQ(received, (QStringList{QStringLiteral("--x"), QStringLiteral("ünïcode")}));
+    EXPECT_EQ(receivedToken, QStringLiteral("kelp-launch_TIME1234"));
 }
 
 TEST(SingleInstance, ALockAndSocketLeftByAKilledProcessAreTakenOver) {
@@ -97,6 +105,41 @@ TEST(SingleInstance, ClosingRemovesTheSocketAndTheLock) {
     EXPECT_FALSE(QFileInfo::exists(socket));
     SingleInstance again(folder);
     EXPECT_EQ(again.claim(), SingleInstance::Role::primary);
+}
+
+TEST(WindowActivation, TheLaunchTimeIsReadFromAStartupId) {
+    // The X server time lets the window manager raise the window for the launch instead of flagging it.
+    const struct {
+        const char* id;
+        unsigned long time;
+    } cases[] = {
+        {"openbox-1234-host-kelp-0_TIME2894911", 2894911},
+        {"kelp-launch_TIME0", 0},
+        {"no-time-here", 0},
+        {"", 0},
+        {"x_TIME12x", 0},                  // not a time at the end
+        {"x_TIME99999999999999999999", 0}, // no X server time is that large
+        {"a_TIME5_TIME6", 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowActivation::startupTime(QString::fromLatin1(c.id)), c.time) << c.id;
+}
+
+TEST(WindowActivation, TheLauncherTokenPrefersWaylandsOwn) {
+    const QByteArray savedWayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray savedX11 = qgetenv("DESKTOP_STARTUP_ID");
+    qputenv("DESKTOP_STARTUP_ID", "x11-id_TIME7");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_EQ(WindowActivation::launcherToken(), QStringLiteral("x11-id_TIME7"));
+    qputenv("XDG_ACTIVATION_TOKEN", "wayland-token");
+    EXPECT_EQ(WindowActivation::launcherToken(), QStringLiteral("wayland-token"));
+    qunsetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_TRUE(WindowActivation::launcherToken().isEmpty());
+    if (!savedWayland.isNull())
+        qputenv("XDG_ACTIVATION_TOKEN", savedWayland);
+    if (!savedX11.isNull())
+        qputenv("DESKTOP_STARTUP_ID", savedX11);
 }
 
 } // namespace

@@ -37,13 +37,38 @@ TEST(EditorFonts, SystemChoiceIsTheGeneralFontAtTheSizeAndWeight) {
     EXPECT_EQ(EditorFonts::font(styleWithFont(QStringLiteral("System")), -3.0).pointSizeF(), 15.0);
 }
 
-TEST(EditorFonts, MonospacedChoiceIsTheFixedPitchFont) {
-    const QFont mono =
-        EditorFonts::font(styleWithFont(QStringLiteral("Monospaced"), 13), std::nullopt, FontWeight::bold);
-    EXPECT_EQ(mono.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
-    EXPECT_EQ(mono.pointSizeF(), 13.0);
-    EXPECT_EQ(mono.weight(), QFont::Bold);
+TEST(EditorFonts, MonospacedChoicesDrawEveryGlyphEquallyWide) {
+    // What matters is the advances, not what the font calls itself: Qt reports some monospaced
+    // families (Noto Sans Mono) as not fixed pitch.
+    for (const QString& choice : {QStringLiteral("Monospaced"), QStringLiteral("Menlo")}) {
+        SCOPED_TRACE(choice.toStdString());
+        const QFont mono = EditorFonts::font(styleWithFont(choice, 13), std::nullopt, FontWeight::bold);
+        EXPECT_TRUE(EditorFonts::isMonospaced(mono)) << QFontInfo(mono).family().toStdString();
+        EXPECT_EQ(mono.pointSizeF(), 13.0);
+        EXPECT_TRUE(QFontInfo(mono).bold());
+    }
+    EXPECT_TRUE(EditorFonts::isMonospaced(QFont(QStringLiteral("DejaVu Sans Mono"))));
+    EXPECT_FALSE(EditorFonts::isMonospaced(QFont(QStringLiteral("DejaVu Sans"))));
+    EXPECT_FALSE(EditorFonts::isMonospaced(QFont(QStringLiteral("DejaVu Serif"))));
+}
+
+TEST(EditorFonts, EveryNamedChoiceIsDrawnWithAnInstalledFamily) {
+    // Avenir Next, Georgia, Helvetica Neue, Charter and Menlo are rarely installed on Linux: each is
+    // drawn with an installed family (of its kind; the DejaVu families of the dependencies suffice).
+    for (const QString& choice : EditorStyle::fontChoices()) {
+        SCOPED_TRACE(choice.toStdString());
+        const QString family = EditorFonts::drawnFamily(choice);
+        const QFont font = EditorFonts::font(styleWithFont(choice, 15));
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont(family)).family()); // not substituted
+        // Serifs and monospaced families are never the (sans-serif) UI font.
+        if (QStringList{QStringLiteral("Serif"), QStringLiteral("Monospaced"), QStringLiteral("Georgia"),
+                        QStringLiteral("Charter"), QStringLiteral("Menlo")}
+                .contains(choice)) {
+            EXPECT_NE(family, systemFamily()) << "falls back to the UI font";
+        }
+    }
+    EXPECT_TRUE(EditorFonts::installedFamilies().contains(QStringLiteral("DejaVu Serif")));
+    EXPECT_EQ(EditorFonts::installedFamilies().count(QStringLiteral("DejaVu Serif")), 1);
 }
 
 TEST(EditorFonts, DesignChoicesUseAnInstalledFamilyOfThatKindElseTheSystemFont) {
@@ -99,13 +124,6 @@ TEST(EditorFonts, AFamilyThatIsNotInstalledGivesTheSystemFont) {
         EXPECT_EQ(font.family(), systemFamily());
         EXPECT_EQ(font.pointSizeF(), 18.0);
         EXPECT_EQ(font.weight(), QFont::DemiBold);
-    }
-    // A font choice that is missing on this machine (it normally is on Linux) behaves the same.
-    if (!EditorFonts::installedFamily(QStringLiteral("Georgia"))) {
-        const QFont georgia =
-            EditorFonts::font(styleWithFont(QStringLiteral("Georgia")), 15.0, FontWeight::bold);
-        EXPECT_EQ(georgia.family(), systemFamily());
-        EXPECT_EQ(georgia.weight(), QFont::Bold);
     }
 }
 

@@ -93,7 +93,7 @@ TEST(EditorPane, BannersAndEditability) {
         {"S2", {}, {}},
         {"S9", QStringLiteral("This note is in the Trash."), QStringLiteral("Restore")},
         {"S3", attachments, {}},
-        {"S7", attachments, QStringLiteral("Open in Notes")},
+        {"S7", attachments, {}}, // linked, but the notes service has no application to open here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -115,10 +115,6 @@ TEST(EditorPane, BannersAndEditability) {
     f.text().setFocus();
     QTest::keyClicks(&f.text(), QStringLiteral("xyz"));
     EXPECT_FALSE(f.store().note(QStringLiteral("S3"))->text().contains(QStringLiteral("xyz")));
-
-    f.select("S7");
-    QTest::mouseClick(f.pane().banner()->actionButton(), Qt::LeftButton);
-    EXPECT_EQ(f.shownInNotes, QStringList({QStringLiteral("x-coredata://notes/p17")}));
 
     f.select("S9");
     QTest::mouseClick(f.pane().banner()->actionButton(), Qt::LeftButton);
@@ -198,11 +194,8 @@ TEST(EditorPane, MoreMenuInBothShapes) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menuTexts(*menu),
               QStringList({QStringLiteral("Pin"), QStringLiteral("Archive"), QStringLiteral("Duplicate"),
-                           QStringLiteral("---"), QStringLiteral("Open in Apple Notes"),
                            QStringLiteral("---"), QStringLiteral("Move to Trash"), QStringLiteral("---"),
                            QStringLiteral("Copy Markdown"), QStringLiteral("Export as Markdown…")}));
-    actionTitled(*menu, QStringLiteral("Open in Apple Notes"))->trigger();
-    EXPECT_EQ(f.shownInNotes, QStringList({QStringLiteral("x-coredata://notes/p17")}));
     actionTitled(*menu, QStringLiteral("Copy Markdown"))->trigger();
     EXPECT_EQ(f.platform.clipboard, f.store().note(QStringLiteral("S7"))->text());
 

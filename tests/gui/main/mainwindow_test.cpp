@@ -10,6 +10,8 @@
 #include "main/sidebarmodel.h"
 #include "main/sidebartree.h"
 #include "main/sidebarview.h"
+#include "main/syncbar.h"
+#include "main/viewfonts.h"
 #include "main/windowtheme.h"
 #include "samplenotes.h"
 #include "testenvironment.h"
@@ -426,4 +428,85 @@ TEST(MainWindow, ThemeTintsTheWindow) {
             EXPECT_EQ(palette.color(QPalette::Window), desktop.color(QPalette::Window));
         }
     }
+}
+
+TEST(ViewFonts, WindowTextFollowsTheDesktopFontSize) {
+    const QFont before = QApplication::font();
+    for (const double desktop : {9.0, 13.0}) {
+        QFont font = before;
+        font.setPointSizeF(desktop);
+        QApplication::setFont(font);
+        EXPECT_DOUBLE_EQ(ViewFonts::body().pointSizeF(), desktop);
+        EXPECT_DOUBLE_EQ(ViewFonts::caption().pointSizeF(), desktop * 10 / 13);
+        EXPECT_EQ(ViewFonts::body().family(), font.family());
+    }
+    QApplication::setFont(before);
+}
+
+TEST(MainWindow, TheEditorFollowsTheDesktopSwitchingBetweenLightAndDark) {
+    WindowFixture f(sampleNotes());
+    f.store().setThemeID(QStringLiteral("system"));
+    WindowFixture::settle();
+    const KelpTextView& text = *f.window->editorPane()->editor()->textView();
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+        dark.setColor(group, QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(group, QPalette::Base, QColor(0x1B, 0x1B, 0x1B));
+        dark.setColor(group, QPalette::Text, QColor(0xDD, 0xDD, 0xDD));
+    }
+    QApplication::setPalette(dark);
+    WindowFixture::settle();
+    EXPECT_EQ(text.palette().color(QPalette::Base), QColor(0x1B, 0x1B, 0x1B));
+    EXPECT_EQ(text.palette().color(QPalette::Text), QColor(0xDD, 0xDD, 0xDD));
+    EXPECT_EQ(f.window->noteList()->list()->palette().color(QPalette::Base), QColor(0x1B, 0x1B, 0x1B));
+
+    QApplication::setPalette(before);
+    WindowFixture::settle();
+    EXPECT_EQ(text.palette().color(QPalette::Base), before.color(QPalette::Base));
+    EXPECT_EQ(text.palette().color(QPalette::Text), before.color(QPalette::Text));
+}
+
+TEST(MainWindow, ALightThemeOfItsOwnReachesTheSidebarAndTheList) {
+    WindowFixture f(sampleNotes());
+    f.store().setThemeID(QStringLiteral("solar-light"));
+    WindowFixture::settle();
+    const QColor background(0xFD, 0xF6, 0xE3);
+    EXPECT_EQ(f.window->noteList()->list()->palette().color(QPalette::Base), background);
+    EXPECT_EQ(f.window->sidebar()->tree()->palette().color(QPalette::Base), background);
+    EXPECT_NE(f.window->sidebar()->palette().color(QPalette::Window),
+              QGuiApplication::palette().color(QPalette::Window));
+}
+
+TEST(MainWindow, ColumnsAndRowsAreNamedForScreenReaders) {
+    WindowFixture f(sampleNotes());
+    MainWindow& window = *f.window;
+    for (const QWidget* widget : {static_cast<const QWidget*>(window.sidebar()->tree()),
+                                  static_cast<const QWidget*>(window.noteList()->list()),
+                                  static_cast<const QWidget*>(window.noteList()->searchField()),
+                                  static_cast<const QWidget*>(window.editorPane()->editor()->textView()),
+                                  static_cast<const QWidget*>(window.sidebar()->syncBar()->syncButton())}) {
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className();
+        EXPECT_NE(widget->focusPolicy() & Qt::TabFocus, 0) << widget->metaObject()->className();
+    }
+    // Every button of the window is named and reachable with Tab.
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        // The search field's own clear button is Qt's; Escape does the same from the keyboard.
+        if (!button->isVisibleTo(&window) || qobject_cast<const QLineEdit*>(button->parentWidget()))
+            continue;
+        const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+        EXPECT_FALSE(name.isEmpty()) << button->metaObject()->className() << " "
+                                     << button->toolTip().toStdString();
+        EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0) << name.toStdString();
+    }
+    // A note row reads as its title, its preview and its date.
+    const QModelIndex first = window.noteList()->list()->model()->index(0, 0);
+    const QString row = first.data(Qt::AccessibleTextRole).toString();
+    const Note note = f.store().visibleNotes().front();
+    EXPECT_TRUE(row.startsWith(note.displayTitle())) << row.toStdString();
+    if (!note.preview().isEmpty()) {
+        EXPECT_TRUE(row.contains(note.preview())) << row.toStdString();
+    }
+    EXPECT_GT(row.size(), note.displayTitle().size() + 2);
 }

@@ -143,7 +143,7 @@ TEST(Symbols, EveryNameTheWindowUsesIsBundledAndTinted) {
     names << NoteRowContent::of(note, true, 0).syncSymbol;
     note.readOnly = true;
     names << Banner::forNote(note)->symbol;
-    names << Banner::forNote(note, true)->symbol;
+    names << Banner::forNote(note, false, true)->symbol;
     note.trashed = true;
     names << Banner::forNote(note)->symbol;
     names << Placeholder::emptyNoteList(QStringLiteral("x"), {}).symbol

@@ -118,8 +118,9 @@ TEST(SyncSettings, OpenAppleNotesAsksForTheNotesService) {
     SyncSettings pane(*f.store, *f.sync, [&] { ++opened; });
     pane.openServiceButton()->click();
     EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(pane.openServiceButton()->isHidden());
     SyncSettings without(*f.store, *f.sync, {});
-    without.openServiceButton()->click(); // nothing to open: nothing happens
+    EXPECT_TRUE(without.openServiceButton()->isHidden()); // nothing to open: no button
 }
 
 } // namespace

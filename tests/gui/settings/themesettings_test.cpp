@@ -22,7 +22,7 @@ TEST(ThemeSettings, OneCardPerThemeInCatalogueOrderWithTheirMarksAndTooltips) {
         EXPECT_TRUE(Symbols::exists(ThemeCard::appearanceSymbol(themes[i]))) << themes[i].id.toStdString();
     }
     const ThemeCard* system = pane.cards().front();
-    EXPECT_EQ(system->toolTip(), QStringLiteral("Vazir follows your Mac's light or dark mode"));
+    EXPECT_EQ(system->toolTip(), QStringLiteral("Vazir follows your desktop's light or dark style"));
     EXPECT_EQ(ThemeCard::appearanceSymbol(Theme::find(u"system")), QStringLiteral("contrast"));
     EXPECT_EQ(ThemeCard::appearanceSymbol(Theme::find(u"cobalt")), QStringLiteral("weather-clear-night"));
     EXPECT_EQ(ThemeCard::appearanceSymbol(Theme::find(u"paper")), QStringLiteral("weather-clear"));

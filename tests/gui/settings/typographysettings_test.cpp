@@ -1,3 +1,4 @@
+#include "appearance/editorfonts.h"
 #include "settings/sliderrow.h"
 #include "settings/themepreview.h"
 #include "settings/typographysettings.h"
@@ -81,21 +82,35 @@ TEST(TypographySettings, FontPickerListsTheChoicesAndBindsTheFontName) {
     test::SettingsViewFixture f;
     TypographySettings pane(*f.store);
     QComboBox* picker = pane.fontPicker();
+    // The choices first, then every installed family to choose from.
+    const QStringList& choices = EditorStyle::fontChoices();
     QStringList items;
-    for (int i = 0; i < picker->count(); ++i)
-        items.append(picker->itemText(i));
-    EXPECT_EQ(items, EditorStyle::fontChoices());
+    for (int i = 0; i < choices.size(); ++i)
+        items.append(picker->itemData(i).toString());
+    EXPECT_EQ(items, choices);
     EXPECT_EQ(picker->currentText(), QStringLiteral("System"));
+    // A choice drawn with another family says which.
+    const int menlo = picker->findData(QStringLiteral("Menlo"));
+    if (!EditorFonts::installedFamily(QStringLiteral("Menlo"))) {
+        EXPECT_EQ(picker->itemText(menlo),
+                  QStringLiteral("Menlo (as %1)").arg(EditorFonts::drawnFamily(QStringLiteral("Menlo"))));
+    }
 
-    const int georgia = picker->findText(QStringLiteral("Georgia"));
+    const int dejavu = picker->findData(QStringLiteral("DejaVu Serif"));
+    ASSERT_GT(dejavu, int(choices.size()));
+    Q_EMIT picker->activated(dejavu);
+    EXPECT_EQ(f.store->fontName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(picker->currentIndex(), dejavu);
+
+    const int georgia = picker->findData(QStringLiteral("Georgia"));
     picker->setCurrentIndex(georgia);
     Q_EMIT picker->activated(georgia);
     EXPECT_EQ(f.store->fontName(), QStringLiteral("Georgia"));
     EXPECT_EQ(f.storedPreferences().value(QStringLiteral("fontName")), QJsonValue(QStringLiteral("Georgia")));
 
     f.store->setFontName(QStringLiteral("Menlo"));
-    EXPECT_EQ(picker->currentText(), QStringLiteral("Menlo"));
-    f.store->setFontName(QStringLiteral("Some Installed Family"));
+    EXPECT_EQ(picker->currentIndex(), menlo);
+    f.store->setFontName(QStringLiteral("Some Uninstalled Family"));
     EXPECT_EQ(picker->currentIndex(), -1);
 }
 
@@ -123,7 +138,7 @@ TEST(TypographySettings, ResetRestoresTypographyOnlyAndThePreviewFollows) {
     EXPECT_FALSE(f.store->spellCheck());
     EXPECT_EQ(f.storedPreferences().value(QStringLiteral("fontSize")), QJsonValue(15.0));
     EXPECT_EQ(pane.sizeRow()->valueLabel()->text(), QStringLiteral("15 pt"));
-    EXPECT_EQ(pane.fontPicker()->currentText(), QStringLiteral("System"));
+    EXPECT_EQ(pane.fontPicker()->currentData(), QStringLiteral("System"));
     EXPECT_EQ(pane.preview()->editorStyle(), f.store->editorStyle());
     EXPECT_EQ(pane.preview()->title(), QStringLiteral("The quick elephant"));
 }
