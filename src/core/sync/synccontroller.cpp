@@ -4,6 +4,7 @@
 #include "store/notestore.h"
 #include "store/platformservices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -65,18 +66,22 @@ double SyncController::effectiveInterval(double stored) {
 }
 
 QString SyncController::missingMessage(qsizetype count) {
-    return count == 1 ? QStringLiteral("The notes service no longer lists 1 note. Kelp has kept it: choose what to "
-                                       "do in Settings › Sync.")
-                      : QStringLiteral("The notes service no longer lists %1 notes. Kelp has kept them: choose "
-                                       "what to do in Settings › Sync.")
+    return count == 1 ? QCoreApplication::translate("kelp::SyncController",
+                                                    "The notes service no longer lists 1 note. Kelp has kept it: "
+                                                    "choose what to do in Settings › Sync.")
+                      : QCoreApplication::translate("kelp::SyncController",
+                                                    "The notes service no longer lists %1 notes. Kelp has kept "
+                                                    "them: choose what to do in Settings › Sync.")
                             .arg(count);
 }
 
 QString SyncController::gaveUpMessage(int count) {
-    return count == 1 ? QStringLiteral("Kelp could not delete 1 note from the notes service after several tries. "
-                                       "It is still there.")
-                      : QStringLiteral("Kelp could not delete %1 notes from the notes service after several "
-                                       "tries. They are still there.")
+    return count == 1 ? QCoreApplication::translate("kelp::SyncController",
+                                                    "Kelp could not delete 1 note from the notes service after "
+                                                    "several tries. It is still there.")
+                      : QCoreApplication::translate("kelp::SyncController",
+                                                    "Kelp could not delete %1 notes from the notes service after "
+                                                    "several tries. They are still there.")
                             .arg(count);
 }
 

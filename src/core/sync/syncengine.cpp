@@ -4,13 +4,15 @@
 #include "syncapplier.h"
 #include "syncplanner.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QPointer>
 
 namespace kelp {
 
 QString unsavedRunMessage() {
-    return QStringLiteral("Kelp can't save what this sync brought in. It will try again.");
+    return QCoreApplication::translate("kelp::SyncEngine",
+                                       "Kelp can't save what this sync brought in. It will try again.");
 }
 
 SyncEngine::SyncEngine(NoteSyncAccess& store, SyncTransport transport, QObject* parent)

@@ -1,5 +1,6 @@
 #include "syncstatus.h"
 
+#include <QCoreApplication>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 
@@ -35,12 +36,13 @@ QString SyncStatus::text(std::optional<Timestamp> lastSync) const {
     switch (m_kind) {
     case Kind::idle:
     case Kind::ok:
-        return lastSync ? QStringLiteral("Synced with Apple Notes ") + SyncDates::timeOfDay(*lastSync)
-                        : QStringLiteral("Apple Notes sync on");
+        return lastSync ? QCoreApplication::translate("kelp::SyncStatus", "Synced with Apple Notes %1")
+                              .arg(SyncDates::timeOfDay(*lastSync))
+                        : QCoreApplication::translate("kelp::SyncStatus", "Apple Notes sync on");
     case Kind::syncing:
-        return QStringLiteral("Syncing with Apple Notes…");
+        return QCoreApplication::translate("kelp::SyncStatus", "Syncing with Apple Notes…");
     case Kind::off:
-        return QStringLiteral("Apple Notes sync is off");
+        return QCoreApplication::translate("kelp::SyncStatus", "Apple Notes sync is off");
     case Kind::error:
         return m_message;
     }

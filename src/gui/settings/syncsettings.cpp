@@ -6,6 +6,7 @@
 #include "toggleswitch.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -23,7 +24,8 @@ namespace {
 const QColor kErrorOrange(255, 149, 0);
 
 QString howItWorks() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "kelp::SyncSettings",
         "New notes you add in Kelp or in the notes service show up on the other side within a few seconds, "
         "and edits and deletes go both ways. Notes that were already in the notes service before you turned "
         "sync on are left alone. Notes with images or attachments are read-only here, and so are notes "
@@ -47,16 +49,16 @@ QString dateAndTime(Timestamp t) {
 
 const QList<SyncSettings::Interval>& SyncSettings::intervals() {
     static const QList<Interval> choices{
-        {QStringLiteral("3 seconds (instant)"), 3},
-        {QStringLiteral("10 seconds"), 10},
-        {QStringLiteral("30 seconds"), 30},
-        {QStringLiteral("1 minute"), 60},
+        {tr("3 seconds (instant)"), 3},
+        {tr("10 seconds"), 10},
+        {tr("30 seconds"), 30},
+        {tr("1 minute"), 60},
     };
     return choices;
 }
 
 QString SyncSettings::lastSyncText(std::optional<double> lastSync) {
-    return lastSync ? dateAndTime(*lastSync) : QStringLiteral("Never");
+    return lastSync ? dateAndTime(*lastSync) : tr("Never");
 }
 
 SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function<void()> openNotesService,
@@ -65,7 +67,7 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
       m_openNotesService(std::move(openNotesService)) {
     FormSection* main = addSection();
     m_sync = new ToggleSwitch;
-    m_sync->setAccessibleName(QStringLiteral("Sync with Apple Notes"));
+    m_sync->setAccessibleName(tr("Sync with Apple Notes"));
     auto* switchLabel = new QWidget;
     auto* labelLine = new QHBoxLayout(switchLabel);
     labelLine->setContentsMargins(0, 0, 0, 0);
@@ -78,10 +80,10 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
     m_interval = new QComboBox;
     for (const Interval& interval : intervals())
         m_interval->addItem(interval.label, interval.seconds);
-    main->addRow(QStringLiteral("Check Apple Notes every"), m_interval);
+    main->addRow(tr("Check Apple Notes every"), m_interval);
 
     m_lastSync = makeValueLabel();
-    main->addRow(QStringLiteral("Last sync"), m_lastSync);
+    main->addRow(tr("Last sync"), m_lastSync);
 
     // The last run's error sits above the buttons, in the same row, so hiding it leaves no empty row.
     auto* actions = new QWidget;
@@ -100,20 +102,20 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
     m_missingActions = new QWidget(actions);
     auto* missingRow = new QHBoxLayout(m_missingActions);
     missingRow->setContentsMargins(0, 0, 0, 0);
-    m_trashMissing = new QPushButton(QStringLiteral("Move Them to the Trash"), m_missingActions);
+    m_trashMissing = new QPushButton(tr("Move Them to the Trash"), m_missingActions);
     m_trashMissing->setObjectName(QStringLiteral("trashMissingNotes"));
-    m_trashMissing->setToolTip(QStringLiteral("The notes go to Kelp's Trash, as if they had been deleted in the "
+    m_trashMissing->setToolTip(tr("The notes go to Kelp's Trash, as if they had been deleted in the "
                                               "notes service."));
-    m_resendMissing = new QPushButton(QStringLiteral("Keep Them and Send Again"), m_missingActions);
+    m_resendMissing = new QPushButton(tr("Keep Them and Send Again"), m_missingActions);
     m_resendMissing->setObjectName(QStringLiteral("resendMissingNotes"));
-    m_resendMissing->setToolTip(QStringLiteral("The notes stay in Kelp and are added to the notes service anew."));
+    m_resendMissing->setToolTip(tr("The notes stay in Kelp and are added to the notes service anew."));
     missingRow->addWidget(m_trashMissing);
     missingRow->addWidget(m_resendMissing);
     missingRow->addStretch(1);
     actionColumn->addWidget(m_missingActions);
     auto* buttonRow = new QHBoxLayout;
-    m_syncNow = new QPushButton(QStringLiteral("Sync Now"), actions);
-    m_openService = new QPushButton(QStringLiteral("Open Apple Notes"), actions);
+    m_syncNow = new QPushButton(tr("Sync Now"), actions);
+    m_openService = new QPushButton(tr("Open Apple Notes"), actions);
     buttonRow->addWidget(m_syncNow);
     buttonRow->addWidget(m_openService);
     // Without an application of the notes service to open there is no such button.
@@ -126,7 +128,7 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
     paragraph->setWordWrap(true);
     paragraph->setFont(SettingsLook::calloutFont(font()));
     SettingsLook::makeSecondary(paragraph);
-    addSection(QStringLiteral("How it works"))->addRow(paragraph);
+    addSection(tr("How it works"))->addRow(paragraph);
 
     connect(m_sync, &ToggleSwitch::toggled, &m_store, &NoteStore::setSyncEnabled);
     connect(m_interval, &QComboBox::activated, this,
