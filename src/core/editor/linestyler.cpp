@@ -274,18 +274,21 @@ void LineStyler::Work::checklistBoxes() {
             return q < line.size() && (line[q] == u'-' || line[q] == u'*' || line[q] == u'+');
         },
         [&](icu::RegexMatcher& m) {
-            const qsizetype s = groupStart(m, 0);
-            const qsizetype e = groupEnd(m, 0);
-            if (!isFree(s, e))
-                return;
+            // Only the marker and the box need to be free: a code span in the item's text keeps its
+            // own look but does not take the box's away (a click toggles the box all the same).
             const qsizetype box = groupStart(m, 2) - 1;
+            if (!isFree(groupStart(m, 0), box + 3))
+                return;
             const bool open = line[box + 1] == u' ';
             setForeground(box, box + 3, open ? ColorRole::accent : ColorRole::secondary);
             setFont(box, box + 3, FontRole::checkbox);
             setFlag(box, box + 3, kPointingHand);
             if (!open) {
                 setFlag(groupStart(m, 3), groupEnd(m, 3), kStrikethrough);
-                setForeground(groupStart(m, 3), groupEnd(m, 3), ColorRole::secondary);
+                each(groupStart(m, 3), groupEnd(m, 3), [](CharStyle& c) {
+                    if (!c.isProtected)
+                        c.foreground = std::uint8_t(ColorRole::secondary);
+                });
             }
         });
 }

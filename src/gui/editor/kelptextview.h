@@ -83,6 +83,8 @@ public:
     void setLinkOpener(std::function<void(const QUrl&)> opener) { m_openLink = std::move(opener); }
     // Opens the link at a position when its target is safe; true when one was opened.
     bool openLinkAt(qsizetype position);
+    // What hovering a link with this target says: how to open it, or why it does not open.
+    static QString linkToolTip(const QString& target);
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -136,6 +138,8 @@ private:
     void restartCaretBlink();
     double pixelsPerPoint() const;
     std::optional<FormatCommand> formatCommandFor(const QKeyEvent* event) const;
+    // Tab and Shift+Tab: list items move a level in or out; true when the key was used up.
+    bool handleTabKey(QKeyEvent* event);
 
     QString m_text;
     EditHistory m_history;

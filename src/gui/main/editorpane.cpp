@@ -6,6 +6,7 @@
 #include "icons/symbols.h"
 #include "noteinfopopover.h"
 #include "notemenus.h"
+#include "noticetoast.h"
 #include "placeholderview.h"
 #include "presentation/banner.h"
 #include "presentation/placeholder.h"
@@ -100,6 +101,11 @@ EditorPane::EditorPane(NoteStore& store, QWidget* parent)
     connect(m_editor, &MarkdownEditor::focused, this, [this] { m_store.setFocusNoteID(std::nullopt); });
 
     connect(&store, &NoteStore::notesChanged, this, &EditorPane::refresh);
+    // Copying and exporting all happen out of sight: a short notice says they did.
+    connect(&store, &NoteStore::markdownCopied, this, [this] { NoticeToast::show(window(), tr("Copied")); });
+    connect(&store, &NoteStore::notesExported, this, [this](const ExportReport& report) {
+        NoticeToast::show(window(), NoticeToast::exportedText(report.written, report.destination));
+    });
     connect(&store, &NoteStore::selectedNoteIDChanged, this, &EditorPane::refresh);
     connect(&store, &NoteStore::focusNoteIDChanged, this, &EditorPane::refresh);
     connect(&store, &NoteStore::editorStyleChanged, this, [this] {

@@ -49,6 +49,7 @@ SyncBar::SyncBar(NoteStore& store, QWidget* parent)
 void SyncBar::refresh() {
     m_state = SyncBarState::of(m_store.syncStatus(), m_store.lastSync());
     m_text->setText(m_state.text);
+    m_text->setShortText(m_state.shortText);
     m_spinner->setVisible(m_state.spinner);
     m_symbol->setVisible(!m_state.spinner);
     m_button->setEnabled(m_state.buttonEnabled);
