@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -172,6 +173,74 @@ void BM_Keystroke(benchmark::State& state) {
     state.counters["cpu_p95_ms"] = percentile(cpu, 0.95);
 }
 
+// Anchor for BM_Keystroke: Qt's own rich-text view with the same text, size and place of the caret, and
+// nothing of Kelp's; the key press and a repaint.
+void BM_Anchor_QtKeystroke(benchmark::State& state) {
+    const QString& text = noteOfSize(int(state.range(0)));
+    QTextEdit view;
+    view.setAcceptRichText(false);
+    view.setUndoRedoEnabled(false);
+    view.resize(1100, 800);
+    view.setPlainText(text);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        state.SkipWithError("the view was not shown");
+        return;
+    }
+    view.setFocus();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(text.indexOf(u'\n', text.size() / 2)));
+    view.setTextCursor(cursor);
+    view.ensureCursorVisible();
+    QApplication::processEvents();
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    bool insert = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
+        QTest::keyClick(&view, insert ? Qt::Key_X : Qt::Key_Backspace);
+        view.viewport()->repaint();
+        cpu.push_back(threadCpuMs() - cpuStart);
+        wall.push_back(msSince(start));
+        insert = !insert;
+    }
+    state.counters["p50_ms"] = percentile(wall, 0.50);
+    state.counters["p95_ms"] = percentile(wall, 0.95);
+    state.counters["cpu_p50_ms"] = percentile(cpu, 0.50);
+    state.counters["cpu_p95_ms"] = percentile(cpu, 0.95);
+}
+
+// Opening a note in a shown editor until the first paint: the editor switches between two notes of
+// this size, so each iteration loads one afresh. Wall-clock time of the load and one repaint.
+void BM_OpenNote(benchmark::State& state) {
+    const QString& text = noteOfSize(int(state.range(0)));
+    MarkdownEditor editor;
+    editor.resize(1100, 800);
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor)) {
+        state.SkipWithError("the editor was not shown");
+        return;
+    }
+    MarkdownEditor::Value value;
+    value.text = text;
+    value.style.spellCheck = false;
+    std::vector<double> wall;
+    int which = 0;
+    for (auto _ : state) {
+        value.noteID = QStringLiteral("note-%1").arg(++which % 2);
+        const auto start = std::chrono::steady_clock::now();
+        editor.update(value);
+        editor.textView()->viewport()->repaint();
+        wall.push_back(msSince(start));
+        state.PauseTiming();
+        QApplication::processEvents(); // what was left for later runs here, outside the measure
+        state.ResumeTiming();
+    }
+    state.counters["p50_ms"] = percentile(wall, 0.50);
+    state.counters["max_ms"] = percentile(wall, 1.0);
+}
+
 // A line of one repeated piece, at 100 and 200 thousand characters: the median CPU time of the rules
 // on each and their ratio (2 for linear work).
 void pathologicalLine(benchmark::State& state, const QString& piece) {
@@ -224,6 +293,9 @@ BENCHMARK(BM_Keystroke)
     ->Arg(1'000'000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_QtKeystroke)->Arg(1'000'000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNote)->Arg(1'000'000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNote)->Arg(50'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkBrackets)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pathologicalLine, brackets, QStringLiteral("["))
     ->Iterations(5)

@@ -9,6 +9,8 @@
 
 #include <unicode/regex.h>
 
+#include <optional>
+
 namespace kelp {
 namespace MM = MarkdownMatchers;
 namespace {
@@ -294,38 +296,46 @@ void LineStyler::Work::checklistBoxes() {
 }
 
 void LineStyler::Work::emphasis() {
-    delimited.clear();
-    MM::findPairs(line, MM::Pair::bold, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        addTrait(d.start, d.end, kBoldTrait);
-        dimMarkers(d.start, d.end, d.markerLength);
-    }
-    delimited.clear();
-    MM::findItalics(line, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        addTrait(d.start, d.end, kItalicTrait);
-        dimMarkers(d.start, d.end, d.markerLength);
-    }
-    delimited.clear();
-    MM::findPairs(line, MM::Pair::strike, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        setFlag(d.start + d.markerLength, d.end - d.markerLength, kStrikethrough);
-        setForeground(d.start + d.markerLength, d.end - d.markerLength, ColorRole::secondary);
-        dimMarkers(d.start, d.end, d.markerLength);
-    }
-    delimited.clear();
-    MM::findPairs(line, MM::Pair::mark, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        setBackground(d.start + d.markerLength, d.end - d.markerLength, BackgroundRole::highlight);
-        dimMarkers(d.start, d.end, d.markerLength);
+    // Bold, italic, strike and mark, in this order: each styles its free matches and dims its markers.
+    enum class Look { bold, italic, strike, mark };
+    struct Emphasis {
+        std::optional<MM::Pair> pair; // none: italic, which has its own matcher
+        Look look;
+    };
+    static constexpr Emphasis kEmphases[] = {
+        {MM::Pair::bold, Look::bold},
+        {std::nullopt, Look::italic},
+        {MM::Pair::strike, Look::strike},
+        {MM::Pair::mark, Look::mark},
+    };
+    for (const Emphasis& emphasis : kEmphases) {
+        delimited.clear();
+        if (emphasis.pair)
+            MM::findPairs(line, *emphasis.pair, delimited);
+        else
+            MM::findItalics(line, delimited);
+        for (const MM::Delimited& d : delimited) {
+            if (!isFree(d.start, d.end))
+                continue;
+            const qsizetype inner = d.start + d.markerLength;
+            const qsizetype innerEnd = d.end - d.markerLength;
+            switch (emphasis.look) {
+            case Look::bold:
+                addTrait(d.start, d.end, kBoldTrait);
+                break;
+            case Look::italic:
+                addTrait(d.start, d.end, kItalicTrait);
+                break;
+            case Look::strike:
+                setFlag(inner, innerEnd, kStrikethrough);
+                setForeground(inner, innerEnd, ColorRole::secondary);
+                break;
+            case Look::mark:
+                setBackground(inner, innerEnd, BackgroundRole::highlight);
+                break;
+            }
+            dimMarkers(d.start, d.end, d.markerLength);
+        }
     }
 }
 

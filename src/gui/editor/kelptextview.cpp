@@ -43,6 +43,9 @@ KelpTextView::KelpTextView(QWidget* parent) : QTextEdit(parent), m_adapter(docum
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Lines wrap at the view's width, so there is never anything to scroll sideways; a long note's
+    // layout passes would otherwise flash a horizontal scroll bar while the vertical one comes and goes.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setFrameShape(QFrame::NoFrame);
     setCursorWidth(0); // the caret is drawn in the theme's accent colour by paintEvent
@@ -344,37 +347,37 @@ void KelpTextView::runFormatCommand(FormatCommand command) {
     applyEdit(EditorCommands::format(command, m_text, selection()), EditHistory::Kind::other);
 }
 
-void KelpTextView::vtBold() {
+void KelpTextView::toggleBold() {
     runFormatCommand(FormatCommand::bold);
 }
-void KelpTextView::vtItalic() {
+void KelpTextView::toggleItalic() {
     runFormatCommand(FormatCommand::italic);
 }
-void KelpTextView::vtStrike() {
+void KelpTextView::toggleStrike() {
     runFormatCommand(FormatCommand::strike);
 }
-void KelpTextView::vtHighlight() {
+void KelpTextView::toggleHighlight() {
     runFormatCommand(FormatCommand::highlight);
 }
-void KelpTextView::vtCode() {
+void KelpTextView::toggleCode() {
     runFormatCommand(FormatCommand::code);
 }
-void KelpTextView::vtLink() {
+void KelpTextView::insertLink() {
     runFormatCommand(FormatCommand::link);
 }
-void KelpTextView::vtH1() {
+void KelpTextView::toggleHeading1() {
     runFormatCommand(FormatCommand::heading1);
 }
-void KelpTextView::vtH2() {
+void KelpTextView::toggleHeading2() {
     runFormatCommand(FormatCommand::heading2);
 }
-void KelpTextView::vtH3() {
+void KelpTextView::toggleHeading3() {
     runFormatCommand(FormatCommand::heading3);
 }
-void KelpTextView::vtTodo() {
+void KelpTextView::toggleTodo() {
     runFormatCommand(FormatCommand::todo);
 }
-void KelpTextView::vtBullet() {
+void KelpTextView::toggleBullet() {
     runFormatCommand(FormatCommand::bullet);
 }
 

@@ -91,17 +91,18 @@ public:
     EditHistory& history() { return m_history; }
 
 public Q_SLOTS:
-    void vtBold();
-    void vtItalic();
-    void vtStrike();
-    void vtHighlight();
-    void vtCode();
-    void vtLink();
-    void vtH1();
-    void vtH2();
-    void vtH3();
-    void vtTodo();
-    void vtBullet();
+    // The Format actions: each puts its markers around the selection, or on its lines, or takes them off.
+    void toggleBold();
+    void toggleItalic();
+    void toggleStrike();
+    void toggleHighlight();
+    void toggleCode();
+    void insertLink();
+    void toggleHeading1();
+    void toggleHeading2();
+    void toggleHeading3();
+    void toggleTodo();
+    void toggleBullet();
     void runFormatCommand(kelp::FormatCommand command);
     // These replace QTextEdit's, which act on the document's own (unused) history.
     void undo();

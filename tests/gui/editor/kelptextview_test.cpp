@@ -206,7 +206,7 @@ TEST(KelpTextView, CommandsAndTypingDoNothingWhenReadOnly) {
     ShownView v(s(u"word"));
     v.view.setReadOnly(true);
     v.view.setSelection({0, 4});
-    v.view.vtBold();
+    v.view.toggleBold();
     QTest::keyClick(&v.view, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClicks(&v.view, QStringLiteral("x"));
     EXPECT_FALSE(v.view.applyEdit(TextEdit{0, 0, s(u"y"), std::nullopt}));
