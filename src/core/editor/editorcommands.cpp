@@ -2,8 +2,8 @@
 
 #include "highlighterpatterns.h"
 #include "model/md.h"
-#include "noteshtml/textscan.h"
 #include "text/icuregex.h"
+#include "text/textscan.h"
 
 #include <limits>
 
@@ -145,7 +145,7 @@ TextEdit wrap(QStringView text, TextSelection selection, QStringView marker) {
     if (wrapped)
         return TextEdit{s.location - m, s.length + 2 * m, selected.toString(),
                         TextSelection{s.location - m, s.length}};
-    return TextEdit{s.location, s.length, NotesHTML::joined({marker, selected, marker}),
+    return TextEdit{s.location, s.length, Text::joined({marker, selected, marker}),
                     TextSelection{s.location + m, s.length}};
 }
 
@@ -153,9 +153,9 @@ TextEdit link(QStringView text, TextSelection selection) {
     const TextSelection s = clamped(text, selection);
     const QStringView selected = text.sliced(s.location, s.length);
     if (selected.startsWith(u"http"))
-        return TextEdit{s.location, s.length, NotesHTML::joined({u"[](", selected, u")"}),
+        return TextEdit{s.location, s.length, Text::joined({u"[](", selected, u")"}),
                         TextSelection{s.location + 1, 0}};
-    return TextEdit{s.location, s.length, NotesHTML::joined({u"[", selected, u"](https://)"}),
+    return TextEdit{s.location, s.length, Text::joined({u"[", selected, u"](https://)"}),
                     TextSelection{s.location + s.length + 3, 8}};
 }
 
@@ -171,21 +171,21 @@ QString toggleTodo(QStringView line) {
     IcuRegex::Matcher task(Highlighter::Pattern::task(), line);
     if (task.find()) {
         const QStringView marker = task.captured(1);
-        return NotesHTML::joined({marker.first(indentLength(marker)), trimSpacesAndTabs(task.captured(3))});
+        return Text::joined({marker.first(indentLength(marker)), trimSpacesAndTabs(task.captured(3))});
     }
     const qsizetype indent = indentLength(line);
     QStringView rest = line.sliced(indent);
     if (rest.startsWith(u"- ") || rest.startsWith(u"* ") || rest.startsWith(u"+ "))
         rest = rest.sliced(2);
-    return NotesHTML::joined({line.first(indent), u"- [ ] ", rest});
+    return Text::joined({line.first(indent), u"- [ ] ", rest});
 }
 
 QString toggleBullet(QStringView line) {
     const qsizetype indent = indentLength(line);
     const QStringView rest = line.sliced(indent);
     if (rest.startsWith(u"- ") && !rest.startsWith(u"- ["))
-        return NotesHTML::joined({line.first(indent), rest.sliced(2)});
-    return NotesHTML::joined({line.first(indent), u"- ", rest});
+        return Text::joined({line.first(indent), rest.sliced(2)});
+    return Text::joined({line.first(indent), u"- ", rest});
 }
 
 TextEdit format(FormatCommand command, QStringView text, TextSelection selection) {
@@ -232,12 +232,12 @@ std::optional<TextEdit> continueList(QStringView text, TextSelection selection) 
     const QStringView marker = matcher.captured(2);
     QString next;
     if (marker.startsWith(u"- [") || marker.startsWith(u"* [") || marker.startsWith(u"+ ["))
-        next = NotesHTML::joined({marker.first(2), u"[ ] "});
+        next = Text::joined({marker.first(2), u"[ ] "});
     else if (const std::optional<qint64> number = markerNumber(marker))
         next = QString::number(*number + 1) + QStringLiteral(". ");
     else
         next = marker.toString();
-    const QString inserted = NotesHTML::joined({u"\n", matcher.captured(1), next});
+    const QString inserted = Text::joined({u"\n", matcher.captured(1), next});
     return TextEdit{s.location, 0, inserted, TextSelection{s.location + inserted.size(), 0}};
 }
 

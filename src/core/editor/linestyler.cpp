@@ -2,8 +2,8 @@
 
 #include "highlighterpatterns.h"
 #include "model/md.h"
-#include "noteshtml/textscan.h"
 #include "text/icuregex.h"
+#include "text/textscan.h"
 
 #include <QUrl>
 
@@ -459,7 +459,7 @@ LineStyle LineStyler::style(QStringView line, const std::vector<MM::Range>& bloc
     if (!line.isEmpty())
         w.lineStarts.push_back(0);
     for (qsizetype p = 1; p < line.size(); ++p) {
-        if (NotesHTML::isRegexLineEnd(line[p - 1].unicode()))
+        if (Text::isRegexLineEnd(line[p - 1].unicode()))
             w.lineStarts.push_back(p);
     }
 

@@ -1,24 +1,24 @@
 #include "markdownmatchers.h"
 
-#include "noteshtml/textscan.h"
+#include "text/textscan.h"
 
 #include <algorithm>
 
 namespace kelp::MarkdownMatchers {
-using NotesHTML::codePointAt;
-using NotesHTML::codePointBefore;
-using NotesHTML::isRegexSpace;
-using NotesHTML::isRegexWord;
+using Text::codePointAt;
+using Text::codePointBefore;
+using Text::isRegexSpace;
+using Text::isRegexWord;
 
 namespace {
 
 bool isUnitTerminator(QChar c) {
-    return NotesHTML::isRegexLineEnd(c.unicode());
+    return Text::isRegexLineEnd(c.unicode());
 }
 
 // The first line terminator at or after a position, for positions that never decrease.
 auto terminatorScan(QStringView text) {
-    return NotesHTML::ForwardScan(text.size(), [text](qsizetype i) { return isUnitTerminator(text[i]); });
+    return Text::ForwardScan(text.size(), [text](qsizetype i) { return isUnitTerminator(text[i]); });
 }
 
 // The positions at which a closing marker could end a lazy match, in order; the earliest one not
@@ -175,9 +175,8 @@ void findLinks(QStringView text, std::vector<Link>& out) {
     // Group 1 cannot hold ']' or '\n', so it ends at the first of them after '['; group 2 cannot hold
     // ')' or white space, so it ends at the first of those after "](". Both searches start at
     // positions that only move forward, so each character is looked at once by each.
-    auto textEnds =
-        NotesHTML::ForwardScan(n, [text](qsizetype i) { return text[i] == u']' || text[i] == u'\n'; });
-    auto targetEnds = NotesHTML::ForwardScan(
+    auto textEnds = Text::ForwardScan(n, [text](qsizetype i) { return text[i] == u']' || text[i] == u'\n'; });
+    auto targetEnds = Text::ForwardScan(
         n, [text](qsizetype i) { return text[i] == u')' || isRegexSpace(text[i].unicode()); });
     qsizetype s = 0;
     while (s < n) {

@@ -90,6 +90,13 @@ QTextBlockFormat HighlightAdapter::blockFormat(int paragraphLevel) const {
     return format;
 }
 
+void HighlightAdapter::applyLines(const DocumentStyle& style, qsizetype first, qsizetype last) {
+    if (qsizetype(style.lines.size()) != m_document->blockCount())
+        return;
+    m_appliedGeneration = m_generation;
+    apply(style, std::make_pair(first, last));
+}
+
 void HighlightAdapter::apply(const DocumentStyle& style,
                              std::optional<std::pair<qsizetype, qsizetype>> onlyLines) {
     m_lastRestyled = 0;
@@ -99,6 +106,7 @@ void HighlightAdapter::apply(const DocumentStyle& style,
     const std::size_t end =
         partial ? std::min(style.lines.size(), std::size_t(std::max<qsizetype>(onlyLines->second + 1, 0)))
                 : style.lines.size();
+    m_lastAppliedAll = !partial;
     if (!partial)
         m_appliedGeneration = m_generation;
     QTextCursor cursor(m_document);

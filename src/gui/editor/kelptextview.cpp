@@ -34,6 +34,9 @@ QString documentText(const QTextDocument* document) {
 }
 
 constexpr int kSpellingDelayMs = 150;
+// A note with more lines than this is styled a part at a time when it is opened: these first lines
+// (more than a screen holds) before the first paint, then as many again in each turn of the event loop.
+constexpr qsizetype kStyleChunkLines = 600;
 // Blocks beyond the visible ones that are checked too, so scrolling a little shows no late marks.
 constexpr int kSpellingMarginBlocks = 20;
 
@@ -57,6 +60,9 @@ KelpTextView::KelpTextView(QWidget* parent) : QTextEdit(parent), m_adapter(docum
     connect(this, &QTextEdit::cursorPositionChanged, this, &KelpTextView::restartCaretBlink);
     connect(this, &QTextEdit::selectionChanged, this, [this] { viewport()->update(); });
 
+    m_lazyStyleTimer.setSingleShot(true);
+    m_lazyStyleTimer.setInterval(0);
+    connect(&m_lazyStyleTimer, &QTimer::timeout, this, &KelpTextView::styleNextLines);
     m_spellingTimer.setSingleShot(true);
     m_spellingTimer.setInterval(kSpellingDelayMs);
     connect(&m_spellingTimer, &QTimer::timeout, this, &KelpTextView::checkSpellingNow);
@@ -141,7 +147,19 @@ void KelpTextView::loadText(const QString& text) {
     m_sideInset = -1.0;
     updateInsets();
     m_highlighter.reset();
-    restyle();
+    m_lazyStyleTimer.stop();
+    m_lazyStyleFrom = -1;
+    m_quiet = true;
+    const DocumentStyle& style = m_highlighter.highlight(m_text);
+    if (qsizetype(style.lines.size()) > kStyleChunkLines) {
+        // The caret starts at the top: style what shows there now, the rest right after.
+        m_adapter.applyLines(style, 0, kStyleChunkLines - 1);
+        m_lazyStyleFrom = kStyleChunkLines;
+        m_lazyStyleTimer.start();
+    } else {
+        m_adapter.apply(style);
+    }
+    m_quiet = false;
     setSelection({0, 0});
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -265,6 +283,34 @@ void KelpTextView::restyle() {
         changed = std::make_pair(lines->first, lines->last);
     m_adapter.apply(style, changed);
     m_quiet = false;
+    if (!changed || m_adapter.lastAppliedAll()) {
+        m_lazyStyleTimer.stop(); // every line was styled just now
+        m_lazyStyleFrom = -1;
+    } else if (m_lazyStyleFrom >= 0 && changed->second >= changed->first &&
+               changed->first < m_lazyStyleFrom) {
+        // Lines came or went above the part still to style: walk on from the edit, so none is skipped
+        // (lines styled already cost only a look).
+        m_lazyStyleFrom = std::max<qsizetype>(changed->first, 0);
+    }
+}
+
+void KelpTextView::styleNextLines() {
+    restyle(); // the text may have changed since the last turn (a no-op when it has not)
+    const DocumentStyle& style = m_highlighter.current();
+    const auto lineCount = qsizetype(style.lines.size());
+    if (m_lazyStyleFrom < 0 || m_lazyStyleFrom >= lineCount) {
+        m_lazyStyleFrom = -1;
+        return;
+    }
+    const qsizetype last = std::min(lineCount, m_lazyStyleFrom + kStyleChunkLines) - 1;
+    m_quiet = true;
+    m_adapter.applyLines(style, m_lazyStyleFrom, last);
+    m_quiet = false;
+    m_lazyStyleFrom = last + 1;
+    if (m_lazyStyleFrom < lineCount)
+        m_lazyStyleTimer.start();
+    else
+        m_lazyStyleFrom = -1;
 }
 
 const TextAttributes* KelpTextView::attributesAt(qsizetype position) const {

@@ -134,6 +134,8 @@ private:
     void replaceRange(qsizetype start, qsizetype length, const QString& replacement);
     void applyHistoryChange(const TextChange& change);
     void updateInsets();
+    // A long text is styled a part at a time after loading: the lines from m_lazyStyleFrom on.
+    void styleNextLines();
     void updateExtraSelections();
     void scheduleSpelling();
     void restartCaretBlink();
@@ -157,6 +159,8 @@ private:
 
     EditorStyle m_style;
     IncrementalHighlighter m_highlighter;
+    qsizetype m_lazyStyleFrom = -1; // the first line still to style after a load; -1 when none
+    QTimer m_lazyStyleTimer;
     HighlightAdapter m_adapter;
     double m_maxReadableWidth = 740.0;
     double m_sideInset = -1.0;

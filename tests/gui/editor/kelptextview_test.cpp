@@ -154,6 +154,29 @@ TEST(KelpTextView, LinkToolTipSaysWhetherItOpens) {
     EXPECT_EQ(KelpTextView::linkToolTip(QString()), QString());
 }
 
+// A long note is styled a part at a time when it opens: the top at once, the rest in the next turns
+// of the event loop; lines that an edit pushes down in the meantime are styled all the same.
+TEST(KelpTextView, ALongNoteIsStyledTopFirstThenWhole) {
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line %1 with **bold** words\n").arg(i, 4, 10, QChar(u'0'));
+    ShownView v(text);
+    const auto boldAtLine = [&](int line) {
+        const QTextBlock block = v.view.document()->findBlockByNumber(line);
+        return layoutFormatAt(v.view, block.position() + 17).font().bold();
+    };
+    v.view.loadText(text);
+    EXPECT_TRUE(boldAtLine(0));
+    EXPECT_TRUE(boldAtLine(100));
+    EXPECT_FALSE(boldAtLine(2999)); // not yet
+    v.view.setSelection({0, 0});
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&v.view, Qt::Key_Return); // five lines come before everything
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boldAtLine(3004); }, 10000));
+    for (int line = 5; line < 3005; ++line)
+        ASSERT_TRUE(boldAtLine(line)) << line;
+}
+
 TEST(KelpTextView, PlainClickOnABoxTogglesIt) {
     ShownView v(s(u"- [ ] buy\nnext"));
     QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 3));
