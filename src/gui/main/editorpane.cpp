@@ -2,7 +2,9 @@
 
 #include "appearance/themecolors.h"
 #include "bannerview.h"
+#include "editor/hunspellchecker.h"
 #include "editor/markdowneditor.h"
+#include "editor/spellinglanguage.h"
 #include "icons/symbols.h"
 #include "noteinfopopover.h"
 #include "notemenus.h"
@@ -99,6 +101,13 @@ EditorPane::EditorPane(NoteStore& store, QWidget* parent)
             m_store.updateText(*id, text);
     });
     connect(m_editor, &MarkdownEditor::focused, this, [this] { m_store.setFocusNoteID(std::nullopt); });
+
+    // Spelling is checked in the language chosen in the Settings (the desktop's by default).
+    const auto useSpellingLanguage = [this](const QString& language) {
+        m_editor->setSpellChecker(HunspellChecker::forLanguage(language));
+    };
+    useSpellingLanguage(SpellingLanguage::current(store.preferences(), SpellingLanguage::installed()));
+    connect(&SpellingLanguage::instance(), &SpellingLanguage::changed, this, useSpellingLanguage);
 
     connect(&store, &NoteStore::notesChanged, this, &EditorPane::refresh);
     // Copying and exporting all happen out of sight: a short notice says they did.

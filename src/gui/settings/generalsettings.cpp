@@ -1,6 +1,7 @@
 #include "generalsettings.h"
 
 #include "appearance/appiconimage.h"
+#include "editor/spellinglanguage.h"
 #include "freebadge.h"
 #include "settingslook.h"
 #include "store/notestore.h"
@@ -35,7 +36,11 @@ GeneralSettings::GeneralSettings(NoteStore& store, QWidget* parent) : SettingsFo
 
     const QString spellCheck = QStringLiteral("Check spelling while typing");
     m_spellCheck = makeSwitch(spellCheck);
-    addSection(QStringLiteral("Editor"))->addRow(spellCheck, m_spellCheck);
+    FormSection* editor = addSection(QStringLiteral("Editor"));
+    editor->addRow(spellCheck, m_spellCheck);
+    // The dictionary: a choice among the installed ones, or a word that there are none.
+    editor->addRow(QStringLiteral("Spelling language"),
+                   SpellingLanguage::makeChooser(store.preferences(), SpellingLanguage::installed()));
 
     FormSection* sidebar = addSection(QStringLiteral("Sidebar and List"));
     const QString showCounts = QStringLiteral("Show note counts in the sidebar");
