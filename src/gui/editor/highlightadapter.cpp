@@ -116,6 +116,8 @@ void HighlightAdapter::apply(const DocumentStyle& style,
     for (QTextBlock block = index < end ? m_document->findBlockByNumber(int(index)) : QTextBlock();
          block.isValid() && index < end; block = block.next(), ++index) {
         const LineStylePtr& line = style.lines[index];
+        if (!line)
+            continue; // not styled yet: the block shows what it showed until it is
         auto* applied = static_cast<AppliedStyle*>(block.userData());
         if (applied && applied->generation == m_generation) {
             if (applied->style == line)

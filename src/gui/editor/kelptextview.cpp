@@ -150,9 +150,9 @@ void KelpTextView::loadText(const QString& text) {
     m_lazyStyleTimer.stop();
     m_lazyStyleFrom = -1;
     m_quiet = true;
-    const DocumentStyle& style = m_highlighter.highlight(m_text);
+    // The caret starts at the top: the rules run on what shows there now, on the rest right after.
+    const DocumentStyle& style = m_highlighter.highlightTop(m_text, kStyleChunkLines);
     if (qsizetype(style.lines.size()) > kStyleChunkLines) {
-        // The caret starts at the top: style what shows there now, the rest right after.
         m_adapter.applyLines(style, 0, kStyleChunkLines - 1);
         m_lazyStyleFrom = kStyleChunkLines;
         m_lazyStyleTimer.start();
@@ -284,8 +284,14 @@ void KelpTextView::restyle() {
     m_adapter.apply(style, changed);
     m_quiet = false;
     if (!changed || m_adapter.lastAppliedAll()) {
-        m_lazyStyleTimer.stop(); // every line was styled just now
-        m_lazyStyleFrom = -1;
+        // Every block was looked at just now; only lines the rules have not run on yet are left.
+        m_lazyStyleFrom = m_highlighter.firstMissing();
+        if (m_lazyStyleFrom < qsizetype(style.lines.size())) {
+            m_lazyStyleTimer.start();
+        } else {
+            m_lazyStyleTimer.stop();
+            m_lazyStyleFrom = -1;
+        }
     } else if (m_lazyStyleFrom >= 0 && changed->second >= changed->first &&
                changed->first < m_lazyStyleFrom) {
         // Lines came or went above the part still to style: walk on from the edit, so none is skipped
@@ -304,6 +310,7 @@ void KelpTextView::styleNextLines() {
     }
     const qsizetype last = std::min(lineCount, m_lazyStyleFrom + kStyleChunkLines) - 1;
     m_quiet = true;
+    m_highlighter.styleMissing(m_lazyStyleFrom, last);
     m_adapter.applyLines(style, m_lazyStyleFrom, last);
     m_quiet = false;
     m_lazyStyleFrom = last + 1;
@@ -316,7 +323,8 @@ void KelpTextView::styleNextLines() {
 const TextAttributes* KelpTextView::attributesAt(qsizetype position) const {
     const QTextBlock block = document()->findBlock(int(position));
     const DocumentStyle& style = documentStyle();
-    if (!block.isValid() || std::size_t(block.blockNumber()) >= style.lines.size())
+    if (!block.isValid() || std::size_t(block.blockNumber()) >= style.lines.size() ||
+        !style.lines[std::size_t(block.blockNumber())])
         return nullptr;
     const qsizetype offset = position - block.position();
     for (const StyledRun& run : style.lines[std::size_t(block.blockNumber())]->runs) {
@@ -510,7 +518,7 @@ void KelpTextView::checkSpellingNow() {
             last = last.next();
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             const auto number = std::size_t(block.blockNumber());
-            if (number < style.lines.size()) {
+            if (number < style.lines.size() && style.lines[number]) {
                 const QStringView line = QStringView(m_text).sliced(block.position(), block.length() - 1);
                 for (TextSelection word :
                      SpellingWords::misspellings(line, *style.lines[number], *m_spellChecker)) {

@@ -168,7 +168,8 @@ TEST(KelpTextView, ALongNoteIsStyledTopFirstThenWhole) {
     v.view.loadText(text);
     EXPECT_TRUE(boldAtLine(0));
     EXPECT_TRUE(boldAtLine(100));
-    EXPECT_FALSE(boldAtLine(2999)); // not yet
+    EXPECT_FALSE(boldAtLine(2999)); // not yet, and the rules have not even run there
+    EXPECT_EQ(v.view.attributesAt(v.view.document()->findBlockByNumber(2999).position() + 17), nullptr);
     v.view.setSelection({0, 0});
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(&v.view, Qt::Key_Return); // five lines come before everything
