@@ -16,6 +16,7 @@
 #include "text/icuregex.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -173,12 +174,12 @@ void BM_Keystroke(benchmark::State& state) {
     state.counters["cpu_p95_ms"] = percentile(cpu, 0.95);
 }
 
-// Anchor for BM_Keystroke: Qt's own rich-text view with the same text, size and place of the caret, and
-// nothing of Kelp's; the key press and a repaint.
-void BM_Anchor_QtKeystroke(benchmark::State& state) {
+// Anchors for BM_Keystroke: Qt's own text views with the same text, size and place of the caret, and
+// nothing of Kelp's; the key press and a repaint. QTextEdit is the view Kelp's editor is built on;
+// QPlainTextEdit lays out only what it shows.
+template <typename View> void qtKeystroke(benchmark::State& state) {
     const QString& text = noteOfSize(int(state.range(0)));
-    QTextEdit view;
-    view.setAcceptRichText(false);
+    View view;
     view.setUndoRedoEnabled(false);
     view.resize(1100, 800);
     view.setPlainText(text);
@@ -213,8 +214,7 @@ void BM_Anchor_QtKeystroke(benchmark::State& state) {
 
 // Opening a note in a shown editor until the first paint: the editor switches between two notes of
 // this size, so each iteration loads one afresh. Wall-clock time of the load and one repaint.
-void BM_OpenNote(benchmark::State& state) {
-    const QString& text = noteOfSize(int(state.range(0)));
+void openNote(benchmark::State& state, const QString& text) {
     MarkdownEditor editor;
     editor.resize(1100, 800);
     editor.show();
@@ -239,6 +239,17 @@ void BM_OpenNote(benchmark::State& state) {
     }
     state.counters["p50_ms"] = percentile(wall, 0.50);
     state.counters["max_ms"] = percentile(wall, 1.0);
+}
+
+void BM_OpenNote(benchmark::State& state) {
+    openNote(state, noteOfSize(int(state.range(0))));
+}
+
+// A note that is one line of words, with no line break at all.
+void BM_OpenOneLongLine(benchmark::State& state) {
+    QString line = noteOfSize(int(state.range(0)));
+    line.replace(u'\n', u' ');
+    openNote(state, line);
 }
 
 // A line of one repeated piece, at 100 and 200 thousand characters: the median CPU time of the rules
@@ -293,9 +304,18 @@ BENCHMARK(BM_Keystroke)
     ->Arg(1'000'000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+static void BM_Anchor_QtKeystroke(benchmark::State& state) {
+    qtKeystroke<QTextEdit>(state);
+}
+static void BM_Anchor_QtPlainKeystroke(benchmark::State& state) {
+    qtKeystroke<QPlainTextEdit>(state);
+}
+
 BENCHMARK(BM_Anchor_QtKeystroke)->Arg(1'000'000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_QtPlainKeystroke)->Arg(1'000'000)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenNote)->Arg(1'000'000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenNote)->Arg(50'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOneLongLine)->Arg(100'000)->Arg(1'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkBrackets)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pathologicalLine, brackets, QStringLiteral("["))
     ->Iterations(5)
