@@ -93,6 +93,12 @@ LineStylePtr IncrementalHighlighter::styleLine(QStringView line, Block block,
 }
 
 const DocumentStyle& IncrementalHighlighter::highlight(const QString& text) {
+    // The very characters of the last run (a string that shares them cannot have changed them, as
+    // writing to it would have made it a copy of its own): nothing to compare.
+    if (!m_style.lines.empty() && text.constData() == m_text.constData() && text.size() == m_text.size()) {
+        m_changed = LineRange{};
+        return m_style;
+    }
     const QStringView previous = m_text;
     const qsizetype prefix = commonPrefix(previous, text);
     const qsizetype suffix = commonSuffix(previous, text, std::min(previous.size(), text.size()) - prefix);
