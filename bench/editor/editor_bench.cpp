@@ -16,8 +16,10 @@
 #include "text/icuregex.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -172,6 +174,84 @@ void BM_Keystroke(benchmark::State& state) {
     state.counters["cpu_p95_ms"] = percentile(cpu, 0.95);
 }
 
+// Anchors for BM_Keystroke: Qt's own text views with the same text, size and place of the caret, and
+// nothing of Kelp's; the key press and a repaint. QTextEdit is the view Kelp's editor is built on;
+// QPlainTextEdit lays out only what it shows.
+template <typename View> void qtKeystroke(benchmark::State& state) {
+    const QString& text = noteOfSize(int(state.range(0)));
+    View view;
+    view.setUndoRedoEnabled(false);
+    view.resize(1100, 800);
+    view.setPlainText(text);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        state.SkipWithError("the view was not shown");
+        return;
+    }
+    view.setFocus();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(text.indexOf(u'\n', text.size() / 2)));
+    view.setTextCursor(cursor);
+    view.ensureCursorVisible();
+    QApplication::processEvents();
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    bool insert = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
+        QTest::keyClick(&view, insert ? Qt::Key_X : Qt::Key_Backspace);
+        view.viewport()->repaint();
+        cpu.push_back(threadCpuMs() - cpuStart);
+        wall.push_back(msSince(start));
+        insert = !insert;
+    }
+    state.counters["p50_ms"] = percentile(wall, 0.50);
+    state.counters["p95_ms"] = percentile(wall, 0.95);
+    state.counters["cpu_p50_ms"] = percentile(cpu, 0.50);
+    state.counters["cpu_p95_ms"] = percentile(cpu, 0.95);
+}
+
+// Opening a note in a shown editor until the first paint: the editor switches between two notes of
+// this size, so each iteration loads one afresh. Wall-clock time of the load and one repaint.
+void openNote(benchmark::State& state, const QString& text) {
+    MarkdownEditor editor;
+    editor.resize(1100, 800);
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor)) {
+        state.SkipWithError("the editor was not shown");
+        return;
+    }
+    MarkdownEditor::Value value;
+    value.text = text;
+    value.style.spellCheck = false;
+    std::vector<double> wall;
+    int which = 0;
+    for (auto _ : state) {
+        value.noteID = QStringLiteral("note-%1").arg(++which % 2);
+        const auto start = std::chrono::steady_clock::now();
+        editor.update(value);
+        editor.textView()->viewport()->repaint();
+        wall.push_back(msSince(start));
+        state.PauseTiming();
+        QApplication::processEvents(); // what was left for later runs here, outside the measure
+        state.ResumeTiming();
+    }
+    state.counters["p50_ms"] = percentile(wall, 0.50);
+    state.counters["max_ms"] = percentile(wall, 1.0);
+}
+
+void BM_OpenNote(benchmark::State& state) {
+    openNote(state, noteOfSize(int(state.range(0))));
+}
+
+// A note that is one line of words, with no line break at all.
+void BM_OpenOneLongLine(benchmark::State& state) {
+    QString line = noteOfSize(int(state.range(0)));
+    line.replace(u'\n', u' ');
+    openNote(state, line);
+}
+
 // A line of one repeated piece, at 100 and 200 thousand characters: the median CPU time of the rules
 // on each and their ratio (2 for linear work).
 void pathologicalLine(benchmark::State& state, const QString& piece) {
@@ -224,6 +304,18 @@ BENCHMARK(BM_Keystroke)
     ->Arg(1'000'000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+static void BM_Anchor_QtKeystroke(benchmark::State& state) {
+    qtKeystroke<QTextEdit>(state);
+}
+static void BM_Anchor_QtPlainKeystroke(benchmark::State& state) {
+    qtKeystroke<QPlainTextEdit>(state);
+}
+
+BENCHMARK(BM_Anchor_QtKeystroke)->Arg(1'000'000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_QtPlainKeystroke)->Arg(1'000'000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNote)->Arg(1'000'000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNote)->Arg(50'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOneLongLine)->Arg(100'000)->Arg(1'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkBrackets)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pathologicalLine, brackets, QStringLiteral("["))
     ->Iterations(5)

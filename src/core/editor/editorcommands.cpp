@@ -2,8 +2,8 @@
 
 #include "highlighterpatterns.h"
 #include "model/md.h"
-#include "noteshtml/textscan.h"
 #include "text/icuregex.h"
+#include "text/textscan.h"
 
 #include <limits>
 
@@ -102,6 +102,29 @@ TextEdit transformLines(QStringView text, TextSelection selection, QString (*tra
     return TextEdit{range.location, range.length, result, TextSelection{caret, 0}};
 }
 
+// A bullet, numbered or checklist item (a quote continues on Return but does not nest).
+bool isListItem(QStringView line) {
+    IcuRegex::Matcher matcher(Highlighter::Pattern::listLine(), line);
+    return matcher.find() && matcher.captured(2) != u"> ";
+}
+
+// One level of list indentation: a tab where the line already indents with tabs, else two spaces.
+constexpr QStringView kIndentSpaces = u"  ";
+
+// How the start of a line changes when it moves a level: characters added (positive) or removed.
+qsizetype indentChange(QStringView line, bool outdent) {
+    if (!isListItem(line))
+        return 0;
+    if (!outdent)
+        return line.startsWith(u'\t') ? 1 : kIndentSpaces.size();
+    if (line.startsWith(u'\t'))
+        return -1;
+    qsizetype spaces = 0;
+    while (spaces < kIndentSpaces.size() && spaces < line.size() && line[spaces] == u' ')
+        ++spaces;
+    return -spaces;
+}
+
 } // namespace
 
 TextSelection lineRange(QStringView text, TextSelection selection) {
@@ -122,7 +145,7 @@ TextEdit wrap(QStringView text, TextSelection selection, QStringView marker) {
     if (wrapped)
         return TextEdit{s.location - m, s.length + 2 * m, selected.toString(),
                         TextSelection{s.location - m, s.length}};
-    return TextEdit{s.location, s.length, NotesHTML::joined({marker, selected, marker}),
+    return TextEdit{s.location, s.length, Text::joined({marker, selected, marker}),
                     TextSelection{s.location + m, s.length}};
 }
 
@@ -130,9 +153,9 @@ TextEdit link(QStringView text, TextSelection selection) {
     const TextSelection s = clamped(text, selection);
     const QStringView selected = text.sliced(s.location, s.length);
     if (selected.startsWith(u"http"))
-        return TextEdit{s.location, s.length, NotesHTML::joined({u"[](", selected, u")"}),
+        return TextEdit{s.location, s.length, Text::joined({u"[](", selected, u")"}),
                         TextSelection{s.location + 1, 0}};
-    return TextEdit{s.location, s.length, NotesHTML::joined({u"[", selected, u"](https://)"}),
+    return TextEdit{s.location, s.length, Text::joined({u"[", selected, u"](https://)"}),
                     TextSelection{s.location + s.length + 3, 8}};
 }
 
@@ -148,21 +171,21 @@ QString toggleTodo(QStringView line) {
     IcuRegex::Matcher task(Highlighter::Pattern::task(), line);
     if (task.find()) {
         const QStringView marker = task.captured(1);
-        return NotesHTML::joined({marker.first(indentLength(marker)), trimSpacesAndTabs(task.captured(3))});
+        return Text::joined({marker.first(indentLength(marker)), trimSpacesAndTabs(task.captured(3))});
     }
     const qsizetype indent = indentLength(line);
     QStringView rest = line.sliced(indent);
     if (rest.startsWith(u"- ") || rest.startsWith(u"* ") || rest.startsWith(u"+ "))
         rest = rest.sliced(2);
-    return NotesHTML::joined({line.first(indent), u"- [ ] ", rest});
+    return Text::joined({line.first(indent), u"- [ ] ", rest});
 }
 
 QString toggleBullet(QStringView line) {
     const qsizetype indent = indentLength(line);
     const QStringView rest = line.sliced(indent);
     if (rest.startsWith(u"- ") && !rest.startsWith(u"- ["))
-        return NotesHTML::joined({line.first(indent), rest.sliced(2)});
-    return NotesHTML::joined({line.first(indent), u"- ", rest});
+        return Text::joined({line.first(indent), rest.sliced(2)});
+    return Text::joined({line.first(indent), u"- ", rest});
 }
 
 TextEdit format(FormatCommand command, QStringView text, TextSelection selection) {
@@ -209,13 +232,57 @@ std::optional<TextEdit> continueList(QStringView text, TextSelection selection) 
     const QStringView marker = matcher.captured(2);
     QString next;
     if (marker.startsWith(u"- [") || marker.startsWith(u"* [") || marker.startsWith(u"+ ["))
-        next = NotesHTML::joined({marker.first(2), u"[ ] "});
+        next = Text::joined({marker.first(2), u"[ ] "});
     else if (const std::optional<qint64> number = markerNumber(marker))
         next = QString::number(*number + 1) + QStringLiteral(". ");
     else
         next = marker.toString();
-    const QString inserted = NotesHTML::joined({u"\n", matcher.captured(1), next});
+    const QString inserted = Text::joined({u"\n", matcher.captured(1), next});
     return TextEdit{s.location, 0, inserted, TextSelection{s.location + inserted.size(), 0}};
+}
+
+std::optional<TextEdit> shiftListItems(QStringView text, TextSelection selection, bool outdent) {
+    const TextSelection s = clamped(text, selection);
+    const qsizetype caretLine = lineStart(text, s.location);
+    if (!isListItem(text.sliced(caretLine, lineContentEnd(text, s.location) - caretLine)))
+        return std::nullopt;
+    TextSelection range = lineRange(text, s);
+    if (range.length > 0 && text[range.end() - 1] == u'\n')
+        range.length -= 1; // the last line break stays out of the edit, and so out of the undo step
+    QString result;
+    result.reserve(range.length + 16);
+    bool moved = false;
+    qsizetype newStart = s.location;
+    qsizetype newEnd = s.end();
+    // A position inside the line at `from` follows its characters; one inside removed indentation
+    // lands where the line now begins.
+    const auto follow = [](qsizetype position, qsizetype from, qsizetype shift, qsizetype shifted) {
+        return shifted + std::max<qsizetype>(0, position - from + shift);
+    };
+    qsizetype from = range.location;
+    const qsizetype rangeEnd = range.end();
+    while (from < rangeEnd) {
+        const qsizetype to = lineContentEnd(text, from);
+        const QStringView line = text.sliced(from, to - from);
+        const qsizetype shift = indentChange(line, outdent);
+        const qsizetype shifted = range.location + result.size(); // where this line now starts
+        if (shift > 0)
+            result += line.startsWith(u'\t') ? QStringView(u"\t") : kIndentSpaces;
+        result += line.sliced(std::max<qsizetype>(0, -shift));
+        moved = moved || shift != 0;
+        if (s.location >= from && s.location <= to)
+            newStart = follow(s.location, from, shift, shifted);
+        if (s.end() >= from && s.end() <= to)
+            newEnd = follow(s.end(), from, shift, shifted);
+        if (to < rangeEnd)
+            result += u'\n';
+        from = to + 1;
+    }
+    if (!moved)
+        return std::nullopt;
+    if (s.end() > rangeEnd)
+        newEnd = s.end() + result.size() - range.length; // the selection ends at the next line's start
+    return TextEdit{range.location, range.length, result, TextSelection{newStart, newEnd - newStart}};
 }
 
 std::optional<TextEdit> toggleCheckbox(QStringView text, qsizetype index) {

@@ -49,6 +49,11 @@ TextSelection lineRange(QStringView text, TextSelection selection);
 // Return pressed: continues or ends a list item; none means a plain line break.
 std::optional<TextEdit> continueList(QStringView text, TextSelection selection);
 
+// Tab (outdent false) or Shift+Tab (outdent true) on a list item: every bullet, numbered or checklist
+// item among the lines the selection touches moves one level in or out, and the selection stays on
+// the same characters. None when the caret's line is no list item, or when nothing would move.
+std::optional<TextEdit> shiftListItems(QStringView text, TextSelection selection, bool outdent);
+
 // A click at `index`: flips the checklist box there; none when the click is not on a box.
 std::optional<TextEdit> toggleCheckbox(QStringView text, qsizetype index);
 

@@ -93,6 +93,12 @@ LineStylePtr IncrementalHighlighter::styleLine(QStringView line, Block block,
 }
 
 const DocumentStyle& IncrementalHighlighter::highlight(const QString& text) {
+    // The very characters of the last run (a string that shares them cannot have changed them, as
+    // writing to it would have made it a copy of its own): nothing to compare.
+    if (!m_style.lines.empty() && text.constData() == m_text.constData() && text.size() == m_text.size()) {
+        m_changed = LineRange{};
+        return m_style;
+    }
     const QStringView previous = m_text;
     const qsizetype prefix = commonPrefix(previous, text);
     const qsizetype suffix = commonSuffix(previous, text, std::min(previous.size(), text.size()) - prefix);
@@ -108,6 +114,38 @@ const DocumentStyle& IncrementalHighlighter::highlight(const QString& text) {
     m_text = text;
     m_ranges = std::move(ranges);
     return m_style;
+}
+
+const DocumentStyle& IncrementalHighlighter::highlightTop(const QString& text, qsizetype lines) {
+    reset();
+    std::vector<MM::Range> ranges = Highlighter::blockRanges(text);
+    restyleAll(text, ranges, 0, 0, lines);
+    m_text = text;
+    m_ranges = std::move(ranges);
+    return m_style;
+}
+
+qsizetype IncrementalHighlighter::firstMissing(qsizetype from) const {
+    const auto begin =
+        m_style.lines.begin() + std::clamp<qsizetype>(from, 0, qsizetype(m_style.lines.size()));
+    return std::find(begin, m_style.lines.end(), nullptr) - m_style.lines.begin();
+}
+
+void IncrementalHighlighter::styleMissing(qsizetype first, qsizetype last) {
+    const auto count = qsizetype(m_style.lines.size());
+    std::vector<MM::Range> inside;
+    for (qsizetype line = firstMissing(first); line <= last && line < count; line = firstMissing(line + 1)) {
+        const qsizetype start = m_lineStarts[std::size_t(line)];
+        const qsizetype end = line + 1 < count ? m_lineStarts[std::size_t(line + 1)] - 1 : m_text.size();
+        // The first block range that can reach the line: the ranges lie in order.
+        auto range =
+            std::size_t(std::partition_point(m_ranges.begin(), m_ranges.end(),
+                                             [start](const MM::Range& r) { return r.end <= start; }) -
+                        m_ranges.begin());
+        const Block block = classify(start, end, m_ranges, range, inside);
+        m_style.lines[std::size_t(line)] =
+            styleLine(QStringView(m_text).sliced(start, end - start), block, inside);
+    }
 }
 
 bool IncrementalHighlighter::patch(const QString& text, const std::vector<MM::Range>& ranges,
@@ -166,7 +204,7 @@ bool IncrementalHighlighter::patch(const QString& text, const std::vector<MM::Ra
 }
 
 void IncrementalHighlighter::restyleAll(const QString& text, const std::vector<MM::Range>& ranges,
-                                        qsizetype prefix, qsizetype suffix) {
+                                        qsizetype prefix, qsizetype suffix, qsizetype styledLines) {
     const qsizetype previousLineCount = qsizetype(m_style.lines.size());
     const QStringView previous = m_text;
     // Only the part between the shared start and end can have gained or lost line feeds.
@@ -202,6 +240,8 @@ void IncrementalHighlighter::restyleAll(const QString& text, const std::vector<M
         if (reuse >= 0 && reuse < previousLineCount && block != Block::partial &&
             m_blocks[std::size_t(reuse)] == block)
             next.lines.push_back(m_style.lines[std::size_t(reuse)]);
+        else if (styledLines >= 0 && line >= styledLines)
+            next.lines.push_back(nullptr); // styled later, by styleMissing
         else
             next.lines.push_back(styleLine(QStringView(text).sliced(start, end - start), block, inside));
         blocks.push_back(block);

@@ -24,6 +24,14 @@ public:
     };
 
     const DocumentStyle& highlight(const QString& text);
+    // Starts afresh with `text` but runs the rules only on its first `lines` lines: the others are
+    // null until styleMissing fills them. For opening a long text, whose top is shown first. Later
+    // runs of highlight keep the lines that stay unchanged as they are, null ones included.
+    const DocumentStyle& highlightTop(const QString& text, qsizetype lines);
+    // Runs the rules on the null lines among [first, last]; afterwards none of them is null.
+    void styleMissing(qsizetype first, qsizetype last);
+    // The first null line from `from` on, or the line count when there is none.
+    qsizetype firstMissing(qsizetype from = 0) const;
     const DocumentStyle& current() const { return m_style; }
     // The lines the last run styled anew; outside them every line keeps the object it had, at the
     // same index before them and shifted by the change in line count after them. None: any line
@@ -45,7 +53,7 @@ private:
     bool patch(const QString& text, const std::vector<MarkdownMatchers::Range>& ranges, qsizetype prefix,
                qsizetype suffix);
     void restyleAll(const QString& text, const std::vector<MarkdownMatchers::Range>& ranges, qsizetype prefix,
-                    qsizetype suffix);
+                    qsizetype suffix, qsizetype styledLines = -1);
 
     QString m_text;
     DocumentStyle m_style;

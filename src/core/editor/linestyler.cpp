@@ -2,12 +2,14 @@
 
 #include "highlighterpatterns.h"
 #include "model/md.h"
-#include "noteshtml/textscan.h"
 #include "text/icuregex.h"
+#include "text/textscan.h"
 
 #include <QUrl>
 
 #include <unicode/regex.h>
+
+#include <optional>
 
 namespace kelp {
 namespace MM = MarkdownMatchers;
@@ -274,55 +276,66 @@ void LineStyler::Work::checklistBoxes() {
             return q < line.size() && (line[q] == u'-' || line[q] == u'*' || line[q] == u'+');
         },
         [&](icu::RegexMatcher& m) {
-            const qsizetype s = groupStart(m, 0);
-            const qsizetype e = groupEnd(m, 0);
-            if (!isFree(s, e))
-                return;
+            // Only the marker and the box need to be free: a code span in the item's text keeps its
+            // own look but does not take the box's away (a click toggles the box all the same).
             const qsizetype box = groupStart(m, 2) - 1;
+            if (!isFree(groupStart(m, 0), box + 3))
+                return;
             const bool open = line[box + 1] == u' ';
             setForeground(box, box + 3, open ? ColorRole::accent : ColorRole::secondary);
             setFont(box, box + 3, FontRole::checkbox);
             setFlag(box, box + 3, kPointingHand);
             if (!open) {
                 setFlag(groupStart(m, 3), groupEnd(m, 3), kStrikethrough);
-                setForeground(groupStart(m, 3), groupEnd(m, 3), ColorRole::secondary);
+                each(groupStart(m, 3), groupEnd(m, 3), [](CharStyle& c) {
+                    if (!c.isProtected)
+                        c.foreground = std::uint8_t(ColorRole::secondary);
+                });
             }
         });
 }
 
 void LineStyler::Work::emphasis() {
-    delimited.clear();
-    MM::findPairs(line, MM::Pair::bold, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        addTrait(d.start, d.end, kBoldTrait);
-        dimMarkers(d.start, d.end, d.markerLength);
-    }
-    delimited.clear();
-    MM::findItalics(line, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        addTrait(d.start, d.end, kItalicTrait);
-        dimMarkers(d.start, d.end, d.markerLength);
-    }
-    delimited.clear();
-    MM::findPairs(line, MM::Pair::strike, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        setFlag(d.start + d.markerLength, d.end - d.markerLength, kStrikethrough);
-        setForeground(d.start + d.markerLength, d.end - d.markerLength, ColorRole::secondary);
-        dimMarkers(d.start, d.end, d.markerLength);
-    }
-    delimited.clear();
-    MM::findPairs(line, MM::Pair::mark, delimited);
-    for (const MM::Delimited& d : delimited) {
-        if (!isFree(d.start, d.end))
-            continue;
-        setBackground(d.start + d.markerLength, d.end - d.markerLength, BackgroundRole::highlight);
-        dimMarkers(d.start, d.end, d.markerLength);
+    // Bold, italic, strike and mark, in this order: each styles its free matches and dims its markers.
+    enum class Look { bold, italic, strike, mark };
+    struct Emphasis {
+        std::optional<MM::Pair> pair; // none: italic, which has its own matcher
+        Look look;
+    };
+    static constexpr Emphasis kEmphases[] = {
+        {MM::Pair::bold, Look::bold},
+        {std::nullopt, Look::italic},
+        {MM::Pair::strike, Look::strike},
+        {MM::Pair::mark, Look::mark},
+    };
+    for (const Emphasis& emphasis : kEmphases) {
+        delimited.clear();
+        if (emphasis.pair)
+            MM::findPairs(line, *emphasis.pair, delimited);
+        else
+            MM::findItalics(line, delimited);
+        for (const MM::Delimited& d : delimited) {
+            if (!isFree(d.start, d.end))
+                continue;
+            const qsizetype inner = d.start + d.markerLength;
+            const qsizetype innerEnd = d.end - d.markerLength;
+            switch (emphasis.look) {
+            case Look::bold:
+                addTrait(d.start, d.end, kBoldTrait);
+                break;
+            case Look::italic:
+                addTrait(d.start, d.end, kItalicTrait);
+                break;
+            case Look::strike:
+                setFlag(inner, innerEnd, kStrikethrough);
+                setForeground(inner, innerEnd, ColorRole::secondary);
+                break;
+            case Look::mark:
+                setBackground(inner, innerEnd, BackgroundRole::highlight);
+                break;
+            }
+            dimMarkers(d.start, d.end, d.markerLength);
+        }
     }
 }
 
@@ -446,7 +459,7 @@ LineStyle LineStyler::style(QStringView line, const std::vector<MM::Range>& bloc
     if (!line.isEmpty())
         w.lineStarts.push_back(0);
     for (qsizetype p = 1; p < line.size(); ++p) {
-        if (NotesHTML::isRegexLineEnd(line[p - 1].unicode()))
+        if (Text::isRegexLineEnd(line[p - 1].unicode()))
             w.lineStarts.push_back(p);
     }
 

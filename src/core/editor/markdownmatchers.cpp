@@ -1,42 +1,21 @@
 #include "markdownmatchers.h"
 
-#include "noteshtml/textscan.h"
+#include "text/lazyspans.h"
+#include "text/textscan.h"
 
 #include <algorithm>
 
 namespace kelp::MarkdownMatchers {
-using NotesHTML::codePointAt;
-using NotesHTML::codePointBefore;
-using NotesHTML::isRegexSpace;
-using NotesHTML::isRegexWord;
+using Text::codePointAt;
+using Text::codePointBefore;
+using Text::isRegexSpace;
+using Text::isRegexWord;
 
 namespace {
 
 bool isUnitTerminator(QChar c) {
-    return NotesHTML::isRegexLineEnd(c.unicode());
+    return Text::isRegexLineEnd(c.unicode());
 }
-
-// The first line terminator at or after a position, for positions that never decrease.
-auto terminatorScan(QStringView text) {
-    return NotesHTML::ForwardScan(text.size(), [text](qsizetype i) { return isUnitTerminator(text[i]); });
-}
-
-// The positions at which a closing marker could end a lazy match, in order; the earliest one not
-// before a given position is looked up with a cursor that only moves forward.
-class Candidates {
-public:
-    void add(qsizetype position) { m_positions.push_back(position); }
-    // The first candidate >= from, or -1.
-    qsizetype firstFrom(qsizetype from) {
-        while (m_cursor < m_positions.size() && m_positions[m_cursor] < from)
-            ++m_cursor;
-        return m_cursor < m_positions.size() ? m_positions[m_cursor] : -1;
-    }
-
-private:
-    std::vector<qsizetype> m_positions;
-    std::size_t m_cursor = 0;
-};
 
 } // namespace
 
@@ -103,6 +82,7 @@ void findPairs(QStringView text, Pair pair, std::vector<Delimited>& out) {
         markers[0] = u'=';
         markerCount = 1;
     }
+    // The kind of doubled marker at p (bold has two, "**" and "__"), or -1.
     auto markerIndex = [&](qsizetype p) {
         if (p + 1 >= n || text[p] != text[p + 1])
             return -1;
@@ -112,62 +92,49 @@ void findPairs(QStringView text, Pair pair, std::vector<Delimited>& out) {
         }
         return -1;
     };
-    // A closing marker needs a non-space character before it: (?<=\S)\1.
-    Candidates closers[2];
-    for (qsizetype q = 1; q + 1 < n; ++q) {
-        const int k = markerIndex(q);
-        if (k >= 0 && !isRegexSpace(codePointBefore(text, q)))
-            closers[k].add(q);
-    }
-    auto terminators = terminatorScan(text);
-    qsizetype s = 0;
-    while (s + 1 < n) {
-        const int k = markerIndex(s);
-        if (k < 0 || s + 2 >= n || isRegexSpace(codePointAt(text, s + 2))) {
-            ++s;
-            continue;
-        }
-        const qsizetype close = closers[k].firstFrom(s + 3);
-        if (close < 0 || terminators.from(s + 2) < close) {
-            ++s;
-            continue;
-        }
-        out.push_back({s, close + 2, 2});
-        s = close + 2;
-    }
+    // (\*\*|__)(?=\S) opens; a closer needs a non-space character before it: (?<=\S)\1.
+    Text::findLazySpans<2>(
+        text, 2,
+        [&](qsizetype s) {
+            const int k = markerIndex(s);
+            return k >= 0 && !isRegexSpace(codePointAt(text, s + 2)) ? k : -1;
+        },
+        [&](qsizetype q) {
+            const int k = markerIndex(q);
+            return k >= 0 && !isRegexSpace(codePointBefore(text, q)) ? k : -1;
+        },
+        [&](qsizetype start, qsizetype end, int) {
+            out.push_back({start, end, 2});
+        });
 }
 
 void findItalics(QStringView text, std::vector<Delimited>& out) {
     const qsizetype n = text.size();
     auto isStarOrWord = [](char32_t c) { return c == u'*' || isRegexWord(c); };
     auto isSpaceStarOrUnderscore = [](char32_t c) { return c == u'*' || c == u'_' || isRegexSpace(c); };
-    // A closing marker: not after a space, '*' or '_', and not before '*' or a word character.
-    Candidates closers[2];
-    for (qsizetype q = 1; q < n; ++q) {
-        const int k = text[q] == u'*' ? 0 : text[q] == u'_' ? 1 : -1;
-        if (k < 0 || isSpaceStarOrUnderscore(codePointBefore(text, q)))
-            continue;
-        if (q + 1 < n && isStarOrWord(codePointAt(text, q + 1)))
-            continue;
-        closers[k].add(q);
-    }
-    auto terminators = terminatorScan(text);
-    qsizetype s = 0;
-    while (s + 1 < n) {
-        const int k = text[s] == u'*' ? 0 : text[s] == u'_' ? 1 : -1;
-        if (k < 0 || (s > 0 && isStarOrWord(codePointBefore(text, s))) ||
-            isSpaceStarOrUnderscore(codePointAt(text, s + 1))) {
-            ++s;
-            continue;
-        }
-        const qsizetype close = closers[k].firstFrom(s + 2);
-        if (close < 0 || terminators.from(s + 1) < close) {
-            ++s;
-            continue;
-        }
-        out.push_back({s, close + 1, 1});
-        s = close + 1;
-    }
+    auto kindAt = [text](qsizetype p) { return text[p] == u'*' ? 0 : text[p] == u'_' ? 1 : -1; };
+    // (?<![\*\w])([\*_])(?=[^\s\*_]) opens; a closer is not after a space, '*' or '_', and not before
+    // '*' or a word character.
+    Text::findLazySpans<2>(
+        text, 1,
+        [&](qsizetype s) {
+            const int k = kindAt(s);
+            if (k < 0 || (s > 0 && isStarOrWord(codePointBefore(text, s))) ||
+                isSpaceStarOrUnderscore(codePointAt(text, s + 1)))
+                return -1;
+            return k;
+        },
+        [&](qsizetype q) {
+            const int k = kindAt(q);
+            if (k < 0 || isSpaceStarOrUnderscore(codePointBefore(text, q)))
+                return -1;
+            if (q + 1 < n && isStarOrWord(codePointAt(text, q + 1)))
+                return -1;
+            return k;
+        },
+        [&](qsizetype start, qsizetype end, int) {
+            out.push_back({start, end, 1});
+        });
 }
 
 void findLinks(QStringView text, std::vector<Link>& out) {
@@ -175,9 +142,8 @@ void findLinks(QStringView text, std::vector<Link>& out) {
     // Group 1 cannot hold ']' or '\n', so it ends at the first of them after '['; group 2 cannot hold
     // ')' or white space, so it ends at the first of those after "](". Both searches start at
     // positions that only move forward, so each character is looked at once by each.
-    auto textEnds =
-        NotesHTML::ForwardScan(n, [text](qsizetype i) { return text[i] == u']' || text[i] == u'\n'; });
-    auto targetEnds = NotesHTML::ForwardScan(
+    auto textEnds = Text::ForwardScan(n, [text](qsizetype i) { return text[i] == u']' || text[i] == u'\n'; });
+    auto targetEnds = Text::ForwardScan(
         n, [text](qsizetype i) { return text[i] == u')' || isRegexSpace(text[i].unicode()); });
     qsizetype s = 0;
     while (s < n) {

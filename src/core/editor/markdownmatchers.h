@@ -9,7 +9,8 @@
 // search from its end) of some highlighter patterns. The regular expressions backtrack: the link
 // pattern takes seconds on a line of many "[" and the lazy emphasis patterns go quadratic on lines such
 // as "**a **a **a ...", because every failed start scans to the end of the line again. These matchers
-// find the one possible end of a start directly. Character classes are ICU's, from noteshtml/textscan.h.
+// find the one possible end of a start directly; the emphasis rules share their engine with the
+// converter's (text/lazyspans.h). Character classes are ICU's, from text/textscan.h.
 namespace kelp::MarkdownMatchers {
 
 struct Range {

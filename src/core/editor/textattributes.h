@@ -74,6 +74,7 @@ using LineStylePtr = std::shared_ptr<const LineStyle>;
 // The styling of a whole text: one entry per line, text.count('\n') + 1 entries. Lines whose styling
 // did not change between two runs of an IncrementalHighlighter share the same object.
 struct DocumentStyle {
+    // One per line. Null for a line not styled yet (IncrementalHighlighter::highlightTop).
     std::vector<LineStylePtr> lines;
 };
 

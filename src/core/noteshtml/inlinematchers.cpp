@@ -1,5 +1,7 @@
 #include "inlinematchers.h"
 
+#include "text/lazyspans.h"
+
 namespace kelp::NotesHTML {
 namespace {
 
@@ -69,75 +71,42 @@ std::vector<TextMatch> findLinks(QStringView text) {
 std::vector<TextMatch> findDoubledMarkerSpans(QStringView text, char16_t marker) {
     std::vector<TextMatch> found;
     const qsizetype n = text.size();
-    const char16_t pair[2] = {marker, marker};
-    const QStringView doubled(pair, 2);
-    // A closer is a doubled marker after a non-space; which closer an opener takes depends only on
-    // where it is, so one forward scan serves every opener.
-    ForwardScan closer(n, [text, n, marker](qsizetype e) {
-        return text[e] == marker && e + 1 < n && text[e + 1] == marker && e >= 1 && !isSpaceUnit(text[e - 1]);
-    });
-    ForwardScan lineEnd(n, [text](qsizetype i) { return isRegexLineEnd(text[i].unicode()); });
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(doubled, from);
-        if (open < 0 || open + 2 >= n)
-            break;
-        if (isSpaceUnit(text[open + 2])) {
-            from = open + 1;
-            continue;
-        }
-        const qsizetype close = closer.from(open + 3);
-        if (close >= n)
-            break; // no later opener can find a closer either
-        if (lineEnd.from(open + 2) < close) {
-            from = open + 1;
-            continue;
-        }
-        found.push_back(oneGroupMatch(open, close + 2, open + 2, close));
-        from = close + 2;
-    }
+    const auto doubledAt = [text, n, marker](qsizetype i) {
+        return text[i] == marker && i + 1 < n && text[i + 1] == marker;
+    };
+    Text::findLazySpans<1>(
+        text, 2, [&](qsizetype s) { return doubledAt(s) && !isSpaceUnit(text[s + 2]) ? 0 : -1; },
+        [&](qsizetype e) { return doubledAt(e) && !isSpaceUnit(text[e - 1]) ? 0 : -1; },
+        [&](qsizetype start, qsizetype end, int) {
+            found.push_back(oneGroupMatch(start, end, start + 2, end - 2));
+        });
     return found;
 }
 
 std::vector<TextMatch> findItalicSpans(QStringView text) {
     std::vector<TextMatch> found;
     const qsizetype n = text.size();
-    const auto opens = [text, n](qsizetype i) {
+    const auto opens = [text](qsizetype i) {
+        if (text[i] != u'*')
+            return -1;
         if (i > 0) {
             const char32_t before = codePointBefore(text, i);
             if (before == u'*' || isRegexWord(before))
-                return false;
+                return -1;
         }
-        return i + 1 < n && text[i + 1] != u'*' && !isSpaceUnit(text[i + 1]);
+        return text[i + 1] != u'*' && !isSpaceUnit(text[i + 1]) ? 0 : -1;
     };
-    ForwardScan closer(n, [text, n](qsizetype e) {
-        if (text[e] != u'*' || e < 1 || text[e - 1] == u'*' || isSpaceUnit(text[e - 1]))
-            return false;
+    const auto closes = [text, n](qsizetype e) {
+        if (text[e] != u'*' || text[e - 1] == u'*' || isSpaceUnit(text[e - 1]))
+            return -1;
         if (e + 1 == n)
-            return true;
+            return 0;
         const char32_t after = codePointAt(text, e + 1);
-        return after != u'*' && !isRegexWord(after);
+        return after != u'*' && !isRegexWord(after) ? 0 : -1;
+    };
+    Text::findLazySpans<1>(text, 1, opens, closes, [&](qsizetype start, qsizetype end, int) {
+        found.push_back(oneGroupMatch(start, end, start + 1, end - 1));
     });
-    ForwardScan lineEnd(n, [text](qsizetype i) { return isRegexLineEnd(text[i].unicode()); });
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(u'*', from);
-        if (open < 0)
-            break;
-        if (!opens(open)) {
-            from = open + 1;
-            continue;
-        }
-        const qsizetype close = closer.from(open + 2);
-        if (close >= n)
-            break;
-        if (lineEnd.from(open + 1) < close) {
-            from = open + 1;
-            continue;
-        }
-        found.push_back(oneGroupMatch(open, close + 1, open + 1, close));
-        from = close + 1;
-    }
     return found;
 }
 

@@ -11,8 +11,10 @@ struct Placeholder {
     QString title;
     QString description;
 
-    // The empty note list: "No Results" while searching, else "No Notes".
-    static Placeholder emptyNoteList(const QString& searchText, const QString& newNoteShortcut);
+    // The empty note list: "No Results" while searching, else an empty Trash says so, and any other
+    // list "No Notes".
+    static Placeholder emptyNoteList(const QString& searchText, const QString& newNoteShortcut,
+                                     bool inTrash = false);
     // The editor pane with no note to show.
     static Placeholder noNoteSelected(const QString& newNoteShortcut);
 

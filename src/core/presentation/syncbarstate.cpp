@@ -7,19 +7,23 @@ namespace kelp {
 SyncBarState SyncBarState::of(const SyncStatus& status, std::optional<Timestamp> lastSync) {
     SyncBarState state;
     state.text = status.text(lastSync);
+    state.shortText = state.text;
     switch (status.kind()) {
     case SyncStatus::Kind::idle:
-        state.symbol = QStringLiteral("cloud");
+    case SyncStatus::Kind::ok:
+        state.symbol =
+            status.kind() == SyncStatus::Kind::ok ? QStringLiteral("cloud-synced") : QStringLiteral("cloud");
+        state.shortText = lastSync ? QStringLiteral("Synced ") + SyncDates::timeOfDay(*lastSync)
+                                   : QStringLiteral("Sync on");
         break;
     case SyncStatus::Kind::syncing:
         state.spinner = true;
         state.buttonEnabled = false;
-        break;
-    case SyncStatus::Kind::ok:
-        state.symbol = QStringLiteral("cloud-synced");
+        state.shortText = QStringLiteral("Syncing…");
         break;
     case SyncStatus::Kind::off:
         state.symbol = QStringLiteral("cloud-offline");
+        state.shortText = QStringLiteral("Sync is off");
         break;
     case SyncStatus::Kind::error:
         state.symbol = QStringLiteral("cloud-error");

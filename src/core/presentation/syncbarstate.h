@@ -16,6 +16,9 @@ struct SyncBarState {
     bool spinner = false;
     bool warning = false; // the symbol is drawn in orange
     QString text;
+    // What the bar shows instead when `text` does not fit the sidebar (the time of the last sync
+    // rather than the sentence around it); `text` stays the tooltip.
+    QString shortText;
     bool buttonEnabled = true;
 
     static SyncBarState of(const SyncStatus& status, std::optional<Timestamp> lastSync);

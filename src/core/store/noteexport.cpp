@@ -5,6 +5,7 @@
 #include "text/unicodetext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QSet>
 
@@ -82,6 +83,18 @@ QString writeFile(const QString& path, const QString& text) {
     return QString();
 }
 
+QString writeNote(const QString& path, const Note& note) {
+    const QString& text = note.text();
+    const QString problem = writeFile(path, text.endsWith(u'\n') ? text : text + u'\n');
+    if (!problem.isEmpty())
+        return problem;
+    // The file's time is a courtesy for file managers and sorting: the text is written either way.
+    QFile written(path);
+    if (written.open(QIODevice::ReadOnly))
+        written.setFileTime(dateTimeFromTimestamp(note.modified), QFileDevice::FileModificationTime);
+    return QString();
+}
+
 ExportReport exportNotes(const std::vector<Note>& notes, const QString& folder) {
     std::vector<const Note*> exported;
     QStringList titles;
@@ -98,7 +111,7 @@ ExportReport exportNotes(const std::vector<Note>& notes, const QString& folder) 
     const QDir dir(folder);
     for (std::size_t i = 0; i < exported.size(); ++i) {
         const QString path = dir.filePath(names[qsizetype(i)]);
-        const QString problem = writeFile(path, exported[i]->text());
+        const QString problem = writeNote(path, *exported[i]);
         if (problem.isEmpty())
             ++report.written;
         else

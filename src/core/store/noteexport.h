@@ -27,7 +27,8 @@ struct ExportReport {
     bool succeeded() const { return failures.isEmpty(); }
 };
 
-// Turning notes into Markdown files: each file holds exactly the note's text as UTF-8.
+// Turning notes into Markdown files: each file holds the note's text as UTF-8, ended by a line feed
+// as text files are, and carries the note's modification time.
 namespace NoteExport {
 
 // The file-name stem for a title: the ten characters file systems and shells trip over
@@ -42,6 +43,11 @@ QStringList uniqueFileNames(const QStringList& titles);
 // Writes `text` as UTF-8 to `path` atomically (a temporary file, then a rename over the target).
 // Returns the reason on failure, or an empty string.
 QString writeFile(const QString& path, const QString& text);
+
+// Writes one note to `path`: its text as UTF-8 with a line feed at the end (added when the text has
+// none), atomically, and the note's modification time as the file's. The reason on failure, or an
+// empty string.
+QString writeNote(const QString& path, const Note& note);
 
 // Writes every note that is not in the trash into `folder`, named by uniqueFileNames, replacing
 // files of the same name. A note that cannot be written is listed in the report and the rest go on.

@@ -159,6 +159,7 @@ void NoteStore::newNote() {
     }
     setSearchText(QString());
     setSelectedNoteID(id);
+    m_blankNewNoteID = id;
     setFocusNoteID(id);
     markDirty(id);
 }
@@ -169,6 +170,8 @@ void NoteStore::updateText(const QString& id, const QString& text) {
         return;
     note->setText(text);
     note->modified = m_clock->now();
+    if (m_blankNewNoteID == id && !note->isBlank())
+        m_blankNewNoteID.reset(); // it had text: kept from now on, even when emptied again
     noteChanged(id);
     markDirty(id);
     scheduleSyncSoon(1.5);
@@ -187,10 +190,11 @@ void NoteStore::toggleArchive(const QString& id) {
     Note* note = mutableNote(id);
     if (!note)
         return;
+    const std::vector<qsizetype> before = visibleIndexes();
     note->archived = !note->archived;
     noteChanged(id);
     markDirty(id);
-    selectNextIfHidden(id);
+    selectNextIfHidden(id, before);
     scheduleSyncSoon(1.0);
 }
 
@@ -198,11 +202,12 @@ void NoteStore::trash(const QString& id) {
     Note* note = mutableNote(id);
     if (!note || note->trashed)
         return;
+    const std::vector<qsizetype> before = visibleIndexes();
     note->trashed = true;
     note->trashedDate = m_clock->now();
     noteChanged(id);
     markDirty(id);
-    selectNextIfHidden(id);
+    selectNextIfHidden(id, before);
     scheduleSyncSoon(1.0);
 }
 
@@ -210,11 +215,12 @@ void NoteStore::restore(const QString& id) {
     Note* note = mutableNote(id);
     if (!note)
         return;
+    const std::vector<qsizetype> before = visibleIndexes();
     note->trashed = false;
     note->trashedDate.reset();
     noteChanged(id);
     markDirty(id);
-    selectNextIfHidden(id);
+    selectNextIfHidden(id, before);
     scheduleSyncSoon(1.0);
 }
 
@@ -261,6 +267,15 @@ void NoteStore::emptyTrash() {
     }
     for (const QString& id : trashed)
         deletePermanently(id);
+}
+
+void NoteStore::discardBlankNewNote() {
+    const std::optional<QString> id = std::exchange(m_blankNewNoteID, std::nullopt);
+    if (!id)
+        return;
+    const Note* fresh = note(*id);
+    if (fresh && fresh->isBlank() && !fresh->appleID)
+        deletePermanently(*id);
 }
 
 // MARK: saving
@@ -320,6 +335,8 @@ void NoteStore::setSelectedNoteID(std::optional<QString> id) {
     if (m_selectedNoteID == id)
         return;
     m_selectedNoteID = std::move(id);
+    if (m_blankNewNoteID && m_blankNewNoteID != m_selectedNoteID)
+        discardBlankNewNote(); // left blank: it goes before the views look at the new selection
     Q_EMIT selectedNoteIDChanged();
 }
 
@@ -355,12 +372,31 @@ std::optional<Note> NoteStore::selectedNote() const {
     return found ? std::optional<Note>(*found) : std::nullopt;
 }
 
-void NoteStore::selectNextIfHidden(const QString& id) {
+void NoteStore::selectNextIfHidden(const QString& id, const std::vector<qsizetype>& before) {
     if (m_selectedNoteID != id)
         return;
     const std::vector<qsizetype> visible = visibleIndexes();
-    if (!listsNote(visible, id))
-        setSelectedNoteID(firstID(visible));
+    if (listsNote(visible, id))
+        return;
+    // Positions into notes() stay valid: these operations change flags, never the list itself.
+    const auto row = std::find_if(before.begin(), before.end(),
+                                  [&](qsizetype i) { return m_notes[std::size_t(i)].id == id; });
+    const auto stillListed = [&](qsizetype i) {
+        return std::find(visible.begin(), visible.end(), i) != visible.end();
+    };
+    if (row != before.end()) {
+        const auto next = std::find_if(row + 1, before.end(), stillListed);
+        if (next != before.end()) {
+            setSelectedNoteID(m_notes[std::size_t(*next)].id);
+            return;
+        }
+        const auto previous = std::find_if(std::make_reverse_iterator(row), before.rend(), stillListed);
+        if (previous != before.rend()) {
+            setSelectedNoteID(m_notes[std::size_t(*previous)].id);
+            return;
+        }
+    }
+    setSelectedNoteID(firstID(visible));
 }
 
 void NoteStore::ensureSelectionVisible() {

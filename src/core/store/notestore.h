@@ -99,6 +99,9 @@ public:
     void duplicate(const QString& id);
     void deletePermanently(const QString& id);
     void emptyTrash();
+    // Removes the note newNote() made last when it is still blank, was never given any text and has
+    // not synced; selecting another note does this by itself, quitting calls it.
+    void discardBlankNewNote();
 
     // Saving: a trailing 0.8 s debounce after the last change, and on demand.
     void markDirty(const QString& id);
@@ -207,6 +210,10 @@ Q_SIGNALS:
     void editorStyleChanged();
     // An export finished with notes it could not write.
     void exportFailed(const kelp::ExportReport& report);
+    // Export All wrote notes (report.written of them, into report.destination).
+    void notesExported(const kelp::ExportReport& report);
+    // Copy Markdown put the selected note's text on the clipboard.
+    void markdownCopied();
     // A sync run was requested after `delaySeconds`.
     void syncSoonScheduled(double delaySeconds);
     // The requested sync is due now.
@@ -226,7 +233,9 @@ private:
     void appendNote(Note note);
     void rebuildIndex();
     void noteChanged(const QString& id);
-    void selectNextIfHidden(const QString& id);
+    // When the selected note `id` left the list, selects the row after it in the list as it was
+    // (`before`, taken ahead of the change), or the row before it when it was last.
+    void selectNextIfHidden(const QString& id, const std::vector<qsizetype>& before);
     Note* mutableNote(const QString& id);
     // Records a sync state change in memory; it is written with the next save.
     void recordSyncChange(const SyncStateChange& change);
@@ -255,6 +264,8 @@ private:
     QString m_searchText;
     std::optional<QString> m_selectedNoteID;
     std::optional<QString> m_focusNoteID;
+    // The note newNote() made, while it has never held text.
+    std::optional<QString> m_blankNewNoteID;
     bool m_syncEnabled = true;
 
     QTimer* m_saveTimer = nullptr;

@@ -16,7 +16,7 @@ ExportReport NoteStore::exportSelected() {
     if (!path || path->isEmpty())
         return report;
     report.destination = *path;
-    const QString problem = NoteExport::writeFile(*path, selected->text());
+    const QString problem = NoteExport::writeNote(*path, *selected);
     if (problem.isEmpty())
         report.written = 1;
     else
@@ -36,13 +36,17 @@ ExportReport NoteStore::exportAll() {
     m_platform->revealInFileManager(*folder);
     if (!report.succeeded())
         Q_EMIT exportFailed(report);
+    if (report.written > 0)
+        Q_EMIT notesExported(report);
     return report;
 }
 
 void NoteStore::copyMarkdown() {
     const std::optional<Note> selected = selectedNote();
-    if (selected && m_platform)
-        m_platform->setClipboardText(selected->text());
+    if (!selected || !m_platform)
+        return;
+    m_platform->setClipboardText(selected->text());
+    Q_EMIT markdownCopied();
 }
 
 void NoteStore::showDataFolder() {

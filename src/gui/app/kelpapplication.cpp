@@ -173,8 +173,10 @@ void KelpApplication::openSettings() {
 }
 
 void KelpApplication::flush() {
-    if (m_store)
-        m_store->flush();
+    if (!m_store)
+        return;
+    m_store->discardBlankNewNote(); // a new note left blank is not kept past the session
+    m_store->flush();
 }
 
 } // namespace kelp

@@ -100,6 +100,13 @@ QTextBlockFormat HighlightAdapter::blockFormat(int paragraphLevel) const {
     return format;
 }
 
+void HighlightAdapter::applyLines(const DocumentStyle& style, qsizetype first, qsizetype last) {
+    if (qsizetype(style.lines.size()) != m_document->blockCount())
+        return;
+    m_appliedGeneration = m_generation;
+    apply(style, std::make_pair(first, last));
+}
+
 void HighlightAdapter::apply(const DocumentStyle& style,
                              std::optional<std::pair<qsizetype, qsizetype>> onlyLines) {
     m_lastRestyled = 0;
@@ -109,6 +116,7 @@ void HighlightAdapter::apply(const DocumentStyle& style,
     const std::size_t end =
         partial ? std::min(style.lines.size(), std::size_t(std::max<qsizetype>(onlyLines->second + 1, 0)))
                 : style.lines.size();
+    m_lastAppliedAll = !partial;
     if (!partial)
         m_appliedGeneration = m_generation;
     QTextCursor cursor(m_document);
@@ -118,6 +126,8 @@ void HighlightAdapter::apply(const DocumentStyle& style,
     for (QTextBlock block = index < end ? m_document->findBlockByNumber(int(index)) : QTextBlock();
          block.isValid() && index < end; block = block.next(), ++index) {
         const LineStylePtr& line = style.lines[index];
+        if (!line)
+            continue; // not styled yet: the block shows what it showed until it is
         auto* applied = static_cast<AppliedStyle*>(block.userData());
         if (applied && applied->generation == m_generation) {
             if (applied->style == line)

@@ -32,11 +32,17 @@ public:
     // lines [first, last] can differ from what was applied last (IncrementalHighlighter says which),
     // `onlyLines` spares the walk over all the others.
     void apply(const DocumentStyle& style, std::optional<std::pair<qsizetype, qsizetype>> onlyLines = {});
+    // Styles only the lines [first, last], for a long text styled a part at a time (the visible part
+    // first): the caller styles the rest with further calls. Later applies with `onlyLines` then
+    // touch only the lines they name. Nothing happens when `style` does not fit the document.
+    void applyLines(const DocumentStyle& style, qsizetype first, qsizetype last);
 
     // The character format of a run, and the block format of a paragraph level (0 body, 1-6 heading).
     QTextCharFormat charFormat(const TextAttributes& attributes);
     QTextBlockFormat blockFormat(int paragraphLevel) const;
 
+    // True when the last apply looked at every block.
+    bool lastAppliedAll() const { return m_lastAppliedAll; }
     // How many blocks the last apply restyled (for tests and benchmarks).
     int lastRestyledBlocks() const { return m_lastRestyled; }
 
@@ -49,6 +55,7 @@ private:
     quint64 m_appliedGeneration = 0; // the generation of the last apply that saw every block
     QHash<quint64, QTextCharFormat> m_formats;
     int m_lastRestyled = 0;
+    bool m_lastAppliedAll = false;
 };
 
 } // namespace kelp

@@ -49,6 +49,27 @@ QString HunspellChecker::defaultPersonalWordsPath() {
     return QDir(DataFolder::defaultLocation()).filePath(QStringLiteral("Spelling Words.txt"));
 }
 
+QStringList HunspellChecker::installedLanguages() {
+    QStringList languages;
+    for (const QString& folder : dictionaryFolders()) {
+        for (const QFileInfo& dic : QDir(folder).entryInfoList({QStringLiteral("*.dic")}, QDir::Files)) {
+            const QString language = dic.completeBaseName();
+            if (!languages.contains(language) && !dictionaryPath(language).isEmpty())
+                languages << language;
+        }
+    }
+    languages.sort();
+    return languages;
+}
+
+std::shared_ptr<HunspellChecker> HunspellChecker::forLanguage(const QString& language) {
+    static QHash<QString, std::shared_ptr<HunspellChecker>> checkers;
+    std::shared_ptr<HunspellChecker>& checker = checkers[language];
+    if (!checker)
+        checker = std::make_shared<HunspellChecker>(language, defaultPersonalWordsPath());
+    return checker;
+}
+
 std::shared_ptr<HunspellChecker> HunspellChecker::shared() {
     static const std::shared_ptr<HunspellChecker> checker = [] {
         QString language = QLocale::system().name();

@@ -29,6 +29,10 @@ public:
     static QString defaultPersonalWordsPath();
     // The .aff/.dic pair for a language, or empty when none is installed.
     static QString dictionaryPath(const QString& language);
+    // Every language with an .aff/.dic pair in the dictionary folders, sorted.
+    static QStringList installedLanguages();
+    // The checker for one language, made once per process and language (with the same word list).
+    static std::shared_ptr<HunspellChecker> forLanguage(const QString& language);
 
     bool isAvailable() const override { return m_hunspell != nullptr; }
     bool isCorrect(const QString& word) override;

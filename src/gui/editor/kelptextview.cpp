@@ -34,6 +34,9 @@ QString documentText(const QTextDocument* document) {
 }
 
 constexpr int kSpellingDelayMs = 150;
+// A note with more lines than this is styled a part at a time when it is opened: these first lines
+// (more than a screen holds) before the first paint, then as many again in each turn of the event loop.
+constexpr qsizetype kStyleChunkLines = 600;
 // Blocks beyond the visible ones that are checked too, so scrolling a little shows no late marks.
 constexpr int kSpellingMarginBlocks = 20;
 
@@ -43,6 +46,9 @@ KelpTextView::KelpTextView(QWidget* parent) : QTextEdit(parent), m_adapter(docum
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Lines wrap at the view's width, so there is never anything to scroll sideways; a long note's
+    // layout passes would otherwise flash a horizontal scroll bar while the vertical one comes and goes.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setFrameShape(QFrame::NoFrame);
     setCursorWidth(0); // the caret is drawn in the theme's accent colour by paintEvent
@@ -54,6 +60,9 @@ KelpTextView::KelpTextView(QWidget* parent) : QTextEdit(parent), m_adapter(docum
     connect(this, &QTextEdit::cursorPositionChanged, this, &KelpTextView::restartCaretBlink);
     connect(this, &QTextEdit::selectionChanged, this, [this] { viewport()->update(); });
 
+    m_lazyStyleTimer.setSingleShot(true);
+    m_lazyStyleTimer.setInterval(0);
+    connect(&m_lazyStyleTimer, &QTimer::timeout, this, &KelpTextView::styleNextLines);
     m_spellingTimer.setSingleShot(true);
     m_spellingTimer.setInterval(kSpellingDelayMs);
     connect(&m_spellingTimer, &QTimer::timeout, this, &KelpTextView::checkSpellingNow);
@@ -138,7 +147,19 @@ void KelpTextView::loadText(const QString& text) {
     m_sideInset = -1.0;
     updateInsets();
     m_highlighter.reset();
-    restyle();
+    m_lazyStyleTimer.stop();
+    m_lazyStyleFrom = -1;
+    m_quiet = true;
+    // The caret starts at the top: the rules run on what shows there now, on the rest right after.
+    const DocumentStyle& style = m_highlighter.highlightTop(m_text, kStyleChunkLines);
+    if (qsizetype(style.lines.size()) > kStyleChunkLines) {
+        m_adapter.applyLines(style, 0, kStyleChunkLines - 1);
+        m_lazyStyleFrom = kStyleChunkLines;
+        m_lazyStyleTimer.start();
+    } else {
+        m_adapter.apply(style);
+    }
+    m_quiet = false;
     setSelection({0, 0});
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -264,12 +285,48 @@ void KelpTextView::restyle() {
         changed = std::make_pair(lines->first, lines->last);
     m_adapter.apply(style, changed);
     m_quiet = false;
+    if (!changed || m_adapter.lastAppliedAll()) {
+        // Every block was looked at just now; only lines the rules have not run on yet are left.
+        m_lazyStyleFrom = m_highlighter.firstMissing();
+        if (m_lazyStyleFrom < qsizetype(style.lines.size())) {
+            m_lazyStyleTimer.start();
+        } else {
+            m_lazyStyleTimer.stop();
+            m_lazyStyleFrom = -1;
+        }
+    } else if (m_lazyStyleFrom >= 0 && changed->second >= changed->first &&
+               changed->first < m_lazyStyleFrom) {
+        // Lines came or went above the part still to style: walk on from the edit, so none is skipped
+        // (lines styled already cost only a look).
+        m_lazyStyleFrom = std::max<qsizetype>(changed->first, 0);
+    }
+}
+
+void KelpTextView::styleNextLines() {
+    restyle(); // the text may have changed since the last turn (a no-op when it has not)
+    const DocumentStyle& style = m_highlighter.current();
+    const auto lineCount = qsizetype(style.lines.size());
+    if (m_lazyStyleFrom < 0 || m_lazyStyleFrom >= lineCount) {
+        m_lazyStyleFrom = -1;
+        return;
+    }
+    const qsizetype last = std::min(lineCount, m_lazyStyleFrom + kStyleChunkLines) - 1;
+    m_quiet = true;
+    m_highlighter.styleMissing(m_lazyStyleFrom, last);
+    m_adapter.applyLines(style, m_lazyStyleFrom, last);
+    m_quiet = false;
+    m_lazyStyleFrom = last + 1;
+    if (m_lazyStyleFrom < lineCount)
+        m_lazyStyleTimer.start();
+    else
+        m_lazyStyleFrom = -1;
 }
 
 const TextAttributes* KelpTextView::attributesAt(qsizetype position) const {
     const QTextBlock block = document()->findBlock(int(position));
     const DocumentStyle& style = documentStyle();
-    if (!block.isValid() || std::size_t(block.blockNumber()) >= style.lines.size())
+    if (!block.isValid() || std::size_t(block.blockNumber()) >= style.lines.size() ||
+        !style.lines[std::size_t(block.blockNumber())])
         return nullptr;
     const qsizetype offset = position - block.position();
     for (const StyledRun& run : style.lines[std::size_t(block.blockNumber())]->runs) {
@@ -346,37 +403,37 @@ void KelpTextView::runFormatCommand(FormatCommand command) {
     applyEdit(EditorCommands::format(command, m_text, selection()), EditHistory::Kind::other);
 }
 
-void KelpTextView::vtBold() {
+void KelpTextView::toggleBold() {
     runFormatCommand(FormatCommand::bold);
 }
-void KelpTextView::vtItalic() {
+void KelpTextView::toggleItalic() {
     runFormatCommand(FormatCommand::italic);
 }
-void KelpTextView::vtStrike() {
+void KelpTextView::toggleStrike() {
     runFormatCommand(FormatCommand::strike);
 }
-void KelpTextView::vtHighlight() {
+void KelpTextView::toggleHighlight() {
     runFormatCommand(FormatCommand::highlight);
 }
-void KelpTextView::vtCode() {
+void KelpTextView::toggleCode() {
     runFormatCommand(FormatCommand::code);
 }
-void KelpTextView::vtLink() {
+void KelpTextView::insertLink() {
     runFormatCommand(FormatCommand::link);
 }
-void KelpTextView::vtH1() {
+void KelpTextView::toggleHeading1() {
     runFormatCommand(FormatCommand::heading1);
 }
-void KelpTextView::vtH2() {
+void KelpTextView::toggleHeading2() {
     runFormatCommand(FormatCommand::heading2);
 }
-void KelpTextView::vtH3() {
+void KelpTextView::toggleHeading3() {
     runFormatCommand(FormatCommand::heading3);
 }
-void KelpTextView::vtTodo() {
+void KelpTextView::toggleTodo() {
     runFormatCommand(FormatCommand::todo);
 }
-void KelpTextView::vtBullet() {
+void KelpTextView::toggleBullet() {
     runFormatCommand(FormatCommand::bullet);
 }
 
@@ -463,7 +520,7 @@ void KelpTextView::checkSpellingNow() {
             last = last.next();
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             const auto number = std::size_t(block.blockNumber());
-            if (number < style.lines.size()) {
+            if (number < style.lines.size() && style.lines[number]) {
                 const QStringView line = QStringView(m_text).sliced(block.position(), block.length() - 1);
                 for (TextSelection word :
                      SpellingWords::misspellings(line, *style.lines[number], *m_spellChecker)) {

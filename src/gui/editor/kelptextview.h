@@ -83,23 +83,26 @@ public:
     void setLinkOpener(std::function<void(const QUrl&)> opener) { m_openLink = std::move(opener); }
     // Opens the link at a position when its target is safe; true when one was opened.
     bool openLinkAt(qsizetype position);
+    // What hovering a link with this target says: how to open it, or why it does not open.
+    static QString linkToolTip(const QString& target);
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     EditHistory& history() { return m_history; }
 
 public Q_SLOTS:
-    void vtBold();
-    void vtItalic();
-    void vtStrike();
-    void vtHighlight();
-    void vtCode();
-    void vtLink();
-    void vtH1();
-    void vtH2();
-    void vtH3();
-    void vtTodo();
-    void vtBullet();
+    // The Format actions: each puts its markers around the selection, or on its lines, or takes them off.
+    void toggleBold();
+    void toggleItalic();
+    void toggleStrike();
+    void toggleHighlight();
+    void toggleCode();
+    void insertLink();
+    void toggleHeading1();
+    void toggleHeading2();
+    void toggleHeading3();
+    void toggleTodo();
+    void toggleBullet();
     void runFormatCommand(kelp::FormatCommand command);
     // These replace QTextEdit's, which act on the document's own (unused) history.
     void undo();
@@ -131,11 +134,15 @@ private:
     void replaceRange(qsizetype start, qsizetype length, const QString& replacement);
     void applyHistoryChange(const TextChange& change);
     void updateInsets();
+    // A long text is styled a part at a time after loading: the lines from m_lazyStyleFrom on.
+    void styleNextLines();
     void updateExtraSelections();
     void scheduleSpelling();
     void restartCaretBlink();
     double pixelsPerPoint() const;
     std::optional<FormatCommand> formatCommandFor(const QKeyEvent* event) const;
+    // Tab and Shift+Tab: list items move a level in or out; true when the key was used up.
+    bool handleTabKey(QKeyEvent* event);
 
     QString m_text;
     EditHistory m_history;
@@ -152,6 +159,8 @@ private:
 
     EditorStyle m_style;
     IncrementalHighlighter m_highlighter;
+    qsizetype m_lazyStyleFrom = -1; // the first line still to style after a load; -1 when none
+    QTimer m_lazyStyleTimer;
     HighlightAdapter m_adapter;
     double m_maxReadableWidth = 740.0;
     double m_sideInset = -1.0;

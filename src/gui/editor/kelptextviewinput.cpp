@@ -1,6 +1,7 @@
 // KelpTextView's keyboard, mouse and context-menu handling.
 #include "kelptextview.h"
 
+#include "editor/safelink.h"
 #include "editor/spellchecker.h"
 
 #include <QContextMenuEvent>
@@ -76,6 +77,8 @@ void KelpTextView::keyPressEvent(QKeyEvent* event) {
         runFormatCommand(*command);
         return;
     }
+    if (handleTabKey(event))
+        return;
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && !isReadOnly()) {
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -102,6 +105,24 @@ void KelpTextView::keyPressEvent(QKeyEvent* event) {
         m_history.breakMerging(); // the caret moves, or something other than typing happens
     QTextEdit::keyPressEvent(event);
     m_pendingKind = EditHistory::Kind::other;
+}
+
+bool KelpTextView::handleTabKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool backtab =
+        event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier);
+    const bool tab = event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier;
+    if (isReadOnly() || (!tab && !backtab))
+        return false;
+    if (const std::optional<TextEdit> edit = EditorCommands::shiftListItems(m_text, selection(), backtab)) {
+        applyEdit(*edit, EditHistory::Kind::other);
+        ensureCursorVisible();
+        return true;
+    }
+    // Outside a list Tab types a tab; Shift+Tab does nothing, and above all keeps the focus here (the
+    // text control would pass it on, and the window would move the focus away from the typing).
+    return backtab;
 }
 
 void KelpTextView::mousePressEvent(QMouseEvent* event) {
@@ -132,7 +153,16 @@ void KelpTextView::mouseMoveEvent(QMouseEvent* event) {
         attributes = attributesAt(at.position() - 1);
     const bool hand = attributes && (attributes->pointingHand || !attributes->link.isEmpty());
     viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
-    viewport()->setToolTip(attributes && !attributes->link.isEmpty() ? tr("Ctrl+click to open") : QString());
+    viewport()->setToolTip(attributes ? linkToolTip(attributes->link) : QString());
+}
+
+QString KelpTextView::linkToolTip(const QString& target) {
+    if (target.isEmpty())
+        return QString();
+    if (SafeLink::openable(target))
+        return tr("Ctrl+click to open");
+    return tr("This link does not open from Kelp: only web (http, https) and mail (mailto) links do, so "
+              "that a link in a note cannot start a program or open a file.");
 }
 
 void KelpTextView::contextMenuEvent(QContextMenuEvent* event) {

@@ -2,10 +2,13 @@
 
 #include "appearance/themecolors.h"
 #include "bannerview.h"
+#include "editor/hunspellchecker.h"
 #include "editor/markdowneditor.h"
+#include "editor/spellinglanguage.h"
 #include "icons/symbols.h"
 #include "noteinfopopover.h"
 #include "notemenus.h"
+#include "noticetoast.h"
 #include "placeholderview.h"
 #include "presentation/banner.h"
 #include "presentation/placeholder.h"
@@ -99,7 +102,19 @@ EditorPane::EditorPane(NoteStore& store, QWidget* parent)
     });
     connect(m_editor, &MarkdownEditor::focused, this, [this] { m_store.setFocusNoteID(std::nullopt); });
 
+    // Spelling is checked in the language chosen in the Settings (the desktop's by default).
+    const auto useSpellingLanguage = [this](const QString& language) {
+        m_editor->setSpellChecker(HunspellChecker::forLanguage(language));
+    };
+    useSpellingLanguage(SpellingLanguage::current(store.preferences(), SpellingLanguage::installed()));
+    connect(&SpellingLanguage::instance(), &SpellingLanguage::changed, this, useSpellingLanguage);
+
     connect(&store, &NoteStore::notesChanged, this, &EditorPane::refresh);
+    // Copying and exporting all happen out of sight: a short notice says they did.
+    connect(&store, &NoteStore::markdownCopied, this, [this] { NoticeToast::show(window(), tr("Copied")); });
+    connect(&store, &NoteStore::notesExported, this, [this](const ExportReport& report) {
+        NoticeToast::show(window(), NoticeToast::exportedText(report.written, report.destination));
+    });
     connect(&store, &NoteStore::selectedNoteIDChanged, this, &EditorPane::refresh);
     connect(&store, &NoteStore::focusNoteIDChanged, this, &EditorPane::refresh);
     connect(&store, &NoteStore::editorStyleChanged, this, [this] {

@@ -22,8 +22,19 @@ void ElidedLabel::setTextColor(const QColor& colour) {
     update();
 }
 
+void ElidedLabel::setShortText(const QString& text) {
+    if (text == m_shortText)
+        return;
+    m_shortText = text;
+    update();
+}
+
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
+    const int width = contentsRect().width();
+    const QFontMetrics metrics = fontMetrics();
+    if (m_shortText.isEmpty() || metrics.horizontalAdvance(m_text) <= width)
+        return metrics.elidedText(m_text, Qt::ElideRight, width);
+    return metrics.elidedText(m_shortText, Qt::ElideRight, width);
 }
 
 QSize ElidedLabel::sizeHint() const {

@@ -5,6 +5,7 @@
 namespace kelp {
 
 // One line of text cut at the end with an ellipsis when it does not fit; the full text is its tooltip.
+// A shorter wording, when given, is shown before the full text is cut.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 public:
@@ -12,6 +13,8 @@ public:
 
     void setText(const QString& text);
     const QString& text() const { return m_text; }
+    // Shown instead of the text when the text does not fit; empty for none.
+    void setShortText(const QString& text);
     // The text as it is drawn at the current width.
     QString shownText() const;
     void setTextColor(const QColor& colour);
@@ -24,6 +27,7 @@ protected:
 
 private:
     QString m_text;
+    QString m_shortText;
     QColor m_colour;
 };
 

@@ -222,7 +222,8 @@ void NoteListView::updateContent() {
         m_stack->setCurrentWidget(m_list);
         return;
     }
-    m_placeholder->setPlaceholder(Placeholder::emptyNoteList(m_store.searchText(), newNoteShortcut()));
+    m_placeholder->setPlaceholder(Placeholder::emptyNoteList(
+        m_store.searchText(), newNoteShortcut(), m_store.sidebarSelection() == SidebarItem::trash()));
     m_stack->setCurrentWidget(m_placeholder);
 }
 

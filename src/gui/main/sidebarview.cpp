@@ -1,5 +1,6 @@
 #include "sidebarview.h"
 
+#include "emptytrashdialog.h"
 #include "notechanges.h"
 #include "notemenus.h"
 #include "sidebarmodel.h"
@@ -8,8 +9,6 @@
 #include "syncbar.h"
 
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelp {
@@ -118,24 +117,12 @@ std::unique_ptr<QMenu> SidebarView::contextMenuFor(const QModelIndex& index) {
     return menu;
 }
 
-QMessageBox* SidebarView::confirmEmptyTrash() {
-    auto* alert = new QMessageBox(window());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setAttribute(Qt::WA_WindowPropagation);
-    alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(tr("Empty Trash"));
-    alert->setText(tr("Empty Trash?"));
-    alert->setInformativeText(tr("Notes in Kelp's trash will be deleted for good."));
-    QPushButton* empty = alert->addButton(tr("Empty Trash"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    connect(alert, &QMessageBox::buttonClicked, this, [this, empty](QAbstractButton* button) {
-        if (button == empty)
-            m_store.emptyTrash();
-    });
-    alert->open();
-    return alert;
+EmptyTrashDialog* SidebarView::confirmEmptyTrash() {
+    auto* dialog = new EmptyTrashDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] { m_store.emptyTrash(); });
+    dialog->open();
+    return dialog;
 }
 
 } // namespace kelp

@@ -10,10 +10,10 @@
 #include <optional>
 
 class QMenu;
-class QMessageBox;
 
 namespace kelp {
 
+class EmptyTrashDialog;
 class NoteStore;
 class SyncController;
 class SidebarModel;
@@ -34,9 +34,9 @@ public:
 
     // The context menu of a row: "Empty Trash…" for the Trash row, none for any other.
     std::unique_ptr<QMenu> contextMenuFor(const QModelIndex& index);
-    // Asks "Empty Trash?" in a window-modal alert and empties the trash only when confirmed. The
-    // alert is returned open; it deletes itself when answered.
-    QMessageBox* confirmEmptyTrash();
+    // Asks "Empty Trash?" in a window-modal dialog and empties the trash only when confirmed. The
+    // dialog is returned open; it deletes itself when answered.
+    EmptyTrashDialog* confirmEmptyTrash();
 
     // The paths of the expanded tags, sorted; setting them expands those that exist.
     QStringList expandedTags() const;

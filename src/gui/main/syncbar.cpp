@@ -49,6 +49,7 @@ SyncBar::SyncBar(SyncController& sync, QWidget* parent)
 void SyncBar::refresh() {
     m_state = SyncBarState::of(m_sync.status(), m_sync.lastSync());
     m_text->setText(m_state.text);
+    m_text->setShortText(m_state.shortText);
     m_spinner->setVisible(m_state.spinner);
     m_symbol->setVisible(!m_state.spinner);
     m_button->setEnabled(m_state.buttonEnabled);

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <memory>
@@ -30,6 +32,13 @@ template <typename T> std::optional<T> takeAnswer(std::optional<T>& slot) {
     return answer;
 }
 
+// Exports start in the desktop's documents folder (XDG_DOCUMENTS_DIR), or at home while it does not
+// exist.
+QString exportStartFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 } // namespace
 
 QtPlatformServices::QtPlatformServices(QObject* parent) : PlatformServices(parent) {
@@ -45,6 +54,7 @@ QFileDialog* QtPlatformServices::makeSaveDialog(const QString& suggestedName) co
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({tr("Markdown (*.md)"), tr("Plain text (*.txt)")});
     dialog->setDefaultSuffix(QStringLiteral("md"));
+    dialog->setDirectory(exportStartFolder());
     dialog->selectFile(suggestedName);
     return dialog;
 }
@@ -54,6 +64,7 @@ QFileDialog* QtPlatformServices::makeFolderChooser(const QString& prompt) const 
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    dialog->setDirectory(exportStartFolder());
     // New folders can be made from the chooser: it is not read-only.
     dialog->setOption(QFileDialog::ReadOnly, false);
     dialog->setLabelText(QFileDialog::Accept, prompt);

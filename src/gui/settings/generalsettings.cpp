@@ -1,6 +1,7 @@
 #include "generalsettings.h"
 
 #include "appearance/appiconimage.h"
+#include "editor/spellinglanguage.h"
 #include "settingslook.h"
 #include "store/notestore.h"
 #include "toggleswitch.h"
@@ -34,7 +35,11 @@ GeneralSettings::GeneralSettings(NoteStore& store, QWidget* parent) : SettingsFo
 
     const QString spellCheck = tr("Check spelling while typing");
     m_spellCheck = makeSwitch(spellCheck);
-    addSection(tr("Editor"))->addRow(spellCheck, m_spellCheck);
+    FormSection* editor = addSection(tr("Editor"));
+    editor->addRow(spellCheck, m_spellCheck);
+    // The dictionary: a choice among the installed ones, or a word that there are none.
+    editor->addRow(tr("Spelling language"),
+                   SpellingLanguage::makeChooser(store.preferences(), SpellingLanguage::installed()));
 
     FormSection* sidebar = addSection(tr("Sidebar and List"));
     const QString showCounts = tr("Show note counts in the sidebar");

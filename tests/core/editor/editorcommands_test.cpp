@@ -136,6 +136,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"nonAsciiDigitsRepeat", s(u"\u0663. x|"), s(u"\u0663. x\n\u0663. |")}),
     caseName<ReturnCase>);
 
+struct ShiftCase {
+    const char* name;
+    bool outdent;
+    QString before;
+    std::optional<QString> after; // none: not a list item, or nothing to move
+};
+
+class ShiftTable : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(ShiftTable, MovesListItemsALevel) {
+    const ShiftCase& c = GetParam();
+    const auto [text, selection] = parseBraces(c.before);
+    const std::optional<TextEdit> edit = EditorCommands::shiftListItems(text, selection, c.outdent);
+    ASSERT_EQ(edit.has_value(), c.after.has_value());
+    if (edit) {
+        ASSERT_TRUE(edit->selection);
+        EXPECT_EQ(renderBraces(apply(text, *edit), *edit->selection), *c.after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ShiftTable,
+    ::testing::Values(ShiftCase{"bulletIn", false, s(u"- be|ta"), s(u"  - be|ta")},
+                      ShiftCase{"nestedIn", false, s(u"a\n  - |b\nc"), s(u"a\n    - |b\nc")},
+                      ShiftCase{"tabsStayTabs", false, s(u"\t- x|"), s(u"\t\t- x|")},
+                      ShiftCase{"tabsOut", true, s(u"\t\t1. x|"), s(u"\t1. x|")},
+                      ShiftCase{"oneSpaceOut", true, s(u" - [x] d|"), s(u"- [x] d|")},
+                      ShiftCase{"caretInIndentStaysAtStart", true, s(u" | - x"), s(u"|- x")},
+                      ShiftCase{"selectionOverItems", false, s(u"{- a\nplain\n- b}"),
+                                s(u"  {- a\nplain\n  - b}")},
+                      ShiftCase{"selectionToNextLineStart", true, s(u"{  - a\n}b"), s(u"{- a\n}b")},
+                      ShiftCase{"topLevelOutIsNothing", true, s(u"- x|"), std::nullopt},
+                      ShiftCase{"quoteIsNoList", false, s(u"> q|"), std::nullopt},
+                      ShiftCase{"plainLine", false, s(u"text|"), std::nullopt}),
+    caseName<ShiftCase>);
+
 struct CheckboxCase {
     const char* name;
     QString text;

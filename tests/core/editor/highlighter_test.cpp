@@ -184,6 +184,32 @@ TEST(IncrementalHighlighter, StaysEqualToAWholeRunThroughRandomEdits) {
     EXPECT_GT(patched, 5000); // most edits take the short way
 }
 
+// Styling only the top of a text first, editing while the rest waits, then filling in what is
+// missing, ends at the whole-text styling all the same.
+TEST(IncrementalHighlighter, TheTopFirstThenTheRestEqualsAWholeRun) {
+    std::mt19937 random(31);
+    for (int document = 0; document < 300; ++document) {
+        IncrementalHighlighter highlighter;
+        QString text = randomMarkdown(random, 60);
+        const qsizetype top = std::uniform_int_distribution<qsizetype>(0, 4)(random);
+        const DocumentStyle& first = highlighter.highlightTop(text, top);
+        for (qsizetype i = 0; i < qsizetype(first.lines.size()); ++i)
+            ASSERT_EQ(first.lines[std::size_t(i)] == nullptr, i >= top) << i;
+        for (int edit = 0; edit < 3; ++edit) {
+            std::uniform_int_distribution<qsizetype> at(0, text.size());
+            const qsizetype from = at(random);
+            text.replace(from, std::min<qsizetype>(3, text.size() - from), randomMarkdown(random, 2));
+            highlighter.highlight(text);
+        }
+        highlighter.styleMissing(0, highlighter.firstMissing() + 2); // a part, then the rest
+        highlighter.styleMissing(0, qsizetype(highlighter.current().lines.size()));
+        ASSERT_EQ(highlighter.firstMissing(), qsizetype(highlighter.current().lines.size()));
+        expectSameStyle(text, highlighter.current());
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 TEST(IncrementalHighlighter, KeepsTheStylingOfUntouchedLines) {
     IncrementalHighlighter highlighter;
     const QString before = s(u"# Title\nsome **bold** text\n- [ ] item\n`code`");

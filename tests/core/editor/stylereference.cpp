@@ -112,15 +112,21 @@ void Reference::run() {
         fg(m.start(), m.start() + 1, ColorRole::accent);
     });
     eachFree(P::listMarker(), [&](IcuRegex::Matcher& m) { fg(m.start(1), m.end(1), ColorRole::accent); });
-    eachFree(P::task(), [&](IcuRegex::Matcher& m) {
+    // A checklist item needs only its marker and box free; a code span in its text keeps its colour.
+    each(P::task(), [&](IcuRegex::Matcher& m) {
         const qsizetype box = m.start(2) - 1;
+        if (!isFree(m.start(), box + 3))
+            return;
         const bool open = m.captured(2) == u" ";
         fg(box, box + 3, open ? ColorRole::accent : ColorRole::secondary);
         font(box, box + 3, FontRole::checkbox);
         over(box, box + 3, [](Cell& c) { c.attributes.pointingHand = true; });
         if (!open) {
-            over(m.start(3), m.end(3), [](Cell& c) { c.attributes.strikethrough = true; });
-            fg(m.start(3), m.end(3), ColorRole::secondary);
+            over(m.start(3), m.end(3), [](Cell& c) {
+                c.attributes.strikethrough = true;
+                if (!c.isProtected)
+                    c.attributes.foreground = ColorRole::secondary;
+            });
         }
     });
     eachFree(P::bold(), [&](IcuRegex::Matcher& m) {

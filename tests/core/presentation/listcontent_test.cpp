@@ -176,6 +176,11 @@ TEST(Placeholder, EmptyListAndNoSelection) {
     EXPECT_EQ(Placeholder::emptyNoteList(QString(), shortcut),
               (Placeholder{QStringLiteral("text-x-generic"), QStringLiteral("No Notes"),
                            QStringLiteral("Press Ctrl+N to write something.")}));
+    // The empty Trash does not invite a new note; a search in it still says "No Results".
+    EXPECT_EQ(Placeholder::emptyNoteList(QString(), shortcut, true).title, QStringLiteral("Trash Is Empty"));
+    EXPECT_FALSE(Placeholder::emptyNoteList(QString(), shortcut, true).description.contains(shortcut));
+    EXPECT_EQ(Placeholder::emptyNoteList(QStringLiteral("x"), shortcut, true).title,
+              QStringLiteral("No Results"));
     EXPECT_EQ(Placeholder::noNoteSelected(shortcut),
               (Placeholder{QStringLiteral("text-x-generic"), QStringLiteral("No Note Selected"),
                            QStringLiteral("Pick a note or press Ctrl+N.")}));

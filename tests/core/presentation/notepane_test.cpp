@@ -225,22 +225,26 @@ TEST(SyncBarState, EachStatus) {
     };
     const QString synced = QStringLiteral("Synced with Apple Notes ") + SyncDates::timeOfDay(last);
     const QString longError = QString(300, u'x');
+    // The short text is what the bar shows when the sentence does not fit: the time, kept whole.
+    const QString syncedShort = QStringLiteral("Synced ") + SyncDates::timeOfDay(last);
+    const QString on = QStringLiteral("Apple Notes sync on");
+    const QString syncing = QStringLiteral("Syncing with Apple Notes…");
+    const QString off = QStringLiteral("Apple Notes sync is off");
+    const QString cloud = QStringLiteral("cloud");
+    const QString cloudSynced = QStringLiteral("cloud-synced");
+    const QString sOn = QStringLiteral("Sync on");
     const std::vector<Case> cases = {
-        {SyncStatus::idle(),
-         std::nullopt,
-         {QStringLiteral("cloud"), false, false, QStringLiteral("Apple Notes sync on"), true}},
-        {SyncStatus::idle(), last, {QStringLiteral("cloud"), false, false, synced, true}},
-        {SyncStatus::ok(), last, {QStringLiteral("cloud-synced"), false, false, synced, true}},
-        {SyncStatus::ok(),
-         std::nullopt,
-         {QStringLiteral("cloud-synced"), false, false, QStringLiteral("Apple Notes sync on"), true}},
-        {SyncStatus::syncing(),
-         last,
-         {QString(), true, false, QStringLiteral("Syncing with Apple Notes…"), false}},
+        {SyncStatus::idle(), std::nullopt, {cloud, false, false, on, sOn, true}},
+        {SyncStatus::idle(), last, {cloud, false, false, synced, syncedShort, true}},
+        {SyncStatus::ok(), last, {cloudSynced, false, false, synced, syncedShort, true}},
+        {SyncStatus::ok(), std::nullopt, {cloudSynced, false, false, on, sOn, true}},
+        {SyncStatus::syncing(), last, {QString(), true, false, syncing, QStringLiteral("Syncing…"), false}},
         {SyncStatus::off(),
          last,
-         {QStringLiteral("cloud-offline"), false, false, QStringLiteral("Apple Notes sync is off"), true}},
-        {SyncStatus::error(longError), last, {QStringLiteral("cloud-error"), false, true, longError, true}},
+         {QStringLiteral("cloud-offline"), false, false, off, QStringLiteral("Sync is off"), true}},
+        {SyncStatus::error(longError),
+         last,
+         {QStringLiteral("cloud-error"), false, true, longError, longError, true}},
     };
     for (const Case& c : cases) {
         const SyncBarState state = SyncBarState::of(c.status, c.lastSync);

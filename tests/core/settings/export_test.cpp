@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(SafeFileName, NamesAreUniqueWithinOneExportRegardlessOfCase) {
         EXPECT_EQ(NoteExport::uniqueFileNames(c.titles), c.expected) << c.name;
 }
 
-TEST(ExportAll, WritesEveryNoteNotInTheTrashAsItsExactText) {
+TEST(ExportAll, WritesEveryNoteNotInTheTrashAsItsTextEndedByALineFeed) {
     SettingsFixture f;
     f.launchEmpty();
     const QString plain = QStringLiteral("# Ideas\n\nfirst");
@@ -105,18 +106,36 @@ TEST(ExportAll, WritesEveryNoteNotInTheTrashAsItsExactText) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
 
+    QSignalSpy exported(f.store.get(), &NoteStore::notesExported);
     const ExportReport report = f.store->exportAll();
 
     EXPECT_EQ(f.platform.folderPrompts, QStringList{QStringLiteral("Export Here")});
+    ASSERT_EQ(exported.count(), 1); // for the confirmation the window shows
+    EXPECT_EQ(exported.front().front().value<ExportReport>().written, 4);
     EXPECT_TRUE(report.succeeded());
     EXPECT_EQ(report.written, 4);
     EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Ideas.md"), QStringLiteral("Old.md"),
                                             QStringLiteral("Untitled.md"), QStringLiteral("ideas 2.md"),
                                             QStringLiteral("notes.txt")}));
-    EXPECT_EQ(contents(folder + QStringLiteral("/Ideas.md")), plain.toUtf8());
+    // A line feed ends every file; a text that already ends with one gets no second.
+    EXPECT_EQ(contents(folder + QStringLiteral("/Ideas.md")), plain.toUtf8() + '\n');
     EXPECT_EQ(contents(folder + QStringLiteral("/ideas 2.md")), unicode.toUtf8());
-    EXPECT_EQ(contents(folder + QStringLiteral("/Old.md")), QByteArray("# Old\nkept"));
-    EXPECT_EQ(contents(folder + QStringLiteral("/Untitled.md")), QByteArray());
+    EXPECT_EQ(contents(folder + QStringLiteral("/Old.md")), QByteArray("# Old\nkept\n"));
+    EXPECT_EQ(contents(folder + QStringLiteral("/Untitled.md")), QByteArray("\n"));
+    // Each file carries its note's modification time.
+    std::vector<const Note*> kept;
+    QStringList titles;
+    for (const Note& note : f.store->notes()) {
+        if (!note.trashed) {
+            kept.push_back(&note);
+            titles << note.displayTitle();
+        }
+    }
+    const QStringList names = NoteExport::uniqueFileNames(titles);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(QFileInfo(folder + u'/' + names[qsizetype(i)]).lastModified(),
+                  dateTimeFromTimestamp(kept[i]->modified))
+            << names[qsizetype(i)].toStdString();
     EXPECT_EQ(f.platform.revealed, QStringList{folder});
 }
 
@@ -160,8 +179,8 @@ TEST(ExportAll, NotesThatCannotBeWrittenAreReportedOnceAndTheRestGoOn) {
         EXPECT_FALSE(failure.reason.isEmpty());
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.front().front().value<ExportReport>().failures, report.failures);
-    EXPECT_EQ(contents(folder + QStringLiteral("/First.md")), QByteArray("# First"));
-    EXPECT_EQ(contents(folder + QStringLiteral("/Last.md")), QByteArray("# Last"));
+    EXPECT_EQ(contents(folder + QStringLiteral("/First.md")), QByteArray("# First\n"));
+    EXPECT_EQ(contents(folder + QStringLiteral("/Last.md")), QByteArray("# Last\n"));
     EXPECT_EQ(f.platform.revealed, QStringList{folder});
     Q_UNUSED(first);
     Q_UNUSED(last);
@@ -196,7 +215,7 @@ TEST(ExportSelected, SavesTheSelectedNoteUnderTheChosenPath) {
     EXPECT_EQ(f.platform.saveDialogNames, QStringList{QStringLiteral("Q3- plan-budget-.md")});
     EXPECT_TRUE(report.succeeded());
     EXPECT_EQ(report.written, 1);
-    EXPECT_EQ(contents(path), QByteArray("# Q3: plan/budget?\n\nnumbers"));
+    EXPECT_EQ(contents(path), QByteArray("# Q3: plan/budget?\n\nnumbers\n"));
     EXPECT_TRUE(f.platform.revealed.isEmpty());
 }
 
@@ -237,13 +256,16 @@ TEST(CopyMarkdown, PutsTheSelectedTextOnTheClipboardOnly) {
     f.launchEmpty();
     f.store->setSelectedNoteID(std::nullopt);
     f.platform.clipboard = QStringLiteral("earlier");
+    QSignalSpy copied(f.store.get(), &NoteStore::markdownCopied);
     f.store->copyMarkdown();
     EXPECT_EQ(f.platform.clipboard, QStringLiteral("earlier"));
+    EXPECT_EQ(copied.count(), 0);
 
     const QString text = QStringLiteral("# Title\n- [ ] task **bold** 👍🏽");
     f.store->setSelectedNoteID(f.addNote(text));
     f.store->copyMarkdown();
     EXPECT_EQ(f.platform.clipboard, text);
+    EXPECT_EQ(copied.count(), 1);
 }
 
 TEST(ShowDataFolder, RevealsTheDataFolder) {

@@ -165,10 +165,14 @@ TEST(NoteStoreSelection, FollowsTheVisibleListWhenTheSelectedNoteLeavesIt) {
     // Start-up selects the first visible note: the newest.
     EXPECT_EQ(f.store->selectedNoteID(), QStringLiteral("C"));
 
-    // Archiving under All moves to the top of the new list, not to a neighbour.
+    // Archiving under All moves to the next row (C, B, A: from B to A), or, from the last row, to the
+    // row before it.
     f.store->setSelectedNoteID(QStringLiteral("B"));
     f.store->toggleArchive(QStringLiteral("B"));
+    EXPECT_EQ(f.store->selectedNoteID(), QStringLiteral("A"));
+    f.store->toggleArchive(QStringLiteral("A"));
     EXPECT_EQ(f.store->selectedNoteID(), QStringLiteral("C"));
+    f.store->toggleArchive(QStringLiteral("A"));
 
     // Unarchiving the selected note while Archive is shown: the next archived note, then none.
     f.store->toggleArchive(QStringLiteral("A"));

@@ -53,10 +53,11 @@ TEST_F(EngineTest, TheFirstRunTakesTheBaselineAndCreatesEveryLocalNote) {
                                hostAdd(QStringLiteral("Old three"))};
     auto s = open();
     const QString kept = s->add(QStringLiteral("# Mine\nwords"));
-    s->store->newNote(); // blank: not created until it has content
-    const QString blank = s->store->notes().back().id;
     const QString binned = s->add(QStringLiteral("# Binned"));
     s->store->trash(binned);
+    // Blank: not created until it has content. Made last, as selecting another note would discard it.
+    s->store->newNote();
+    const QString blank = s->store->notes().back().id;
 
     ASSERT_EQ(s->sync(), QString());
     EXPECT_TRUE(s->store->syncState().baselineDone);

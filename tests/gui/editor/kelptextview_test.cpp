@@ -9,10 +9,12 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextFrame>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,130 @@ TEST(KelpTextView, ReturnContinuesAndEndsLists) {
     EXPECT_EQ(v.view.text(), s(u"- milk\n9. nine\n10. "));
     QTest::keyClick(&v.view, Qt::Key_Return, Qt::ShiftModifier); // a plain line feed, no separator
     EXPECT_EQ(v.view.text(), s(u"- milk\n9. nine\n10. \n"));
+}
+
+// Tab and Shift+Tab move list items a level, one undo step each, with the caret on its text; outside
+// a list Tab types a tab, and Shift+Tab never sends the focus away from the typing.
+TEST(KelpTextView, TabAndShiftTabIndentListItems) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* view = new KelpTextView(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    window.resize(700, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->loadText(s(u"- alpha\n- beta\n1. one\n- [ ] todo"));
+    view->setFocus();
+
+    struct Case {
+        qsizetype caret;
+        const char16_t* afterTab;
+        qsizetype caretAfterTab;
+    };
+    const Case cases[] = {
+        {10, u"- alpha\n  - beta\n1. one\n- [ ] todo", 12}, // bullet, caret inside "beta"
+        {18, u"- alpha\n- beta\n  1. one\n- [ ] todo", 20}, // numbered
+        {32, u"- alpha\n- beta\n1. one\n  - [ ] todo", 34}, // to-do, caret at the end
+    };
+    for (const Case& c : cases) {
+        view->setSelection({c.caret, 0});
+        QTest::keyClick(view, Qt::Key_Tab);
+        EXPECT_EQ(view->text(), s(c.afterTab));
+        EXPECT_EQ(view->selection(), (TextSelection{c.caretAfterTab, 0}));
+        QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(view->text(), s(u"- alpha\n- beta\n1. one\n- [ ] todo"));
+        EXPECT_EQ(view->selection(), (TextSelection{c.caret, 0}));
+        EXPECT_TRUE(view->hasFocus());
+    }
+
+    // Two levels deep and back, each an undo step of its own; typing goes on into the item.
+    view->setSelection({12, 0});
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->text(), s(u"- alpha\n    - beta\n1. one\n- [ ] todo"));
+    view->undo();
+    EXPECT_EQ(view->text(), s(u"- alpha\n  - beta\n1. one\n- [ ] todo"));
+    QTest::keyClicks(view, QStringLiteral("!"));
+    EXPECT_EQ(view->text(), s(u"- alpha\n  - beta!\n1. one\n- [ ] todo"));
+
+    // A selection over several items moves them all.
+    view->loadText(s(u"- a\n- b\ntext"));
+    view->setFocus();
+    view->setSelection({0, 7});
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->text(), s(u"  - a\n  - b\ntext"));
+    EXPECT_EQ(view->selection(), (TextSelection{2, 9}));
+
+    // Outside a list: Tab is a tab, Shift+Tab changes nothing and keeps the focus; typing still lands.
+    view->setSelection({16, 0});
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->text(), s(u"  - a\n  - b\ntext\t"));
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(view->hasFocus());
+    QTest::keyClicks(view, QStringLiteral("x"));
+    EXPECT_EQ(view->text(), s(u"  - a\n  - b\ntext\tx"));
+}
+
+// A to-do line whose text holds inline code keeps its box styling and, when done, its strike-through.
+TEST(KelpTextView, ChecklistWithInlineCodeKeepsItsBox) {
+    ShownView v(s(u"- [ ] third with `code`\n- [x] done with `code`"));
+    const TextAttributes* box = v.view.attributesAt(3);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->pointingHand);
+    EXPECT_EQ(box->font, FontRole::checkbox);
+    const qsizetype done = 23;
+    const TextAttributes* doneText = v.view.attributesAt(done + 8);
+    ASSERT_NE(doneText, nullptr);
+    EXPECT_TRUE(doneText->strikethrough);
+    EXPECT_EQ(doneText->foreground, ColorRole::secondary);
+    const TextAttributes* doneCode = v.view.attributesAt(done + 18);
+    ASSERT_NE(doneCode, nullptr);
+    EXPECT_EQ(doneCode->font, FontRole::code);
+    EXPECT_TRUE(doneCode->strikethrough);
+    EXPECT_TRUE(layoutFormatAt(v.view, done + 8).fontStrikeOut());
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, pointAtCharacter(v.view, 3));
+    EXPECT_TRUE(v.view.text().startsWith(u"- [x] third"));
+}
+
+// Hovering a link says how to open it, or, for one that never opens, that it does not and why.
+TEST(KelpTextView, LinkToolTipSaysWhetherItOpens) {
+    EXPECT_EQ(KelpTextView::linkToolTip(QStringLiteral("https://example.com")),
+              QStringLiteral("Ctrl+click to open"));
+    EXPECT_EQ(KelpTextView::linkToolTip(QStringLiteral("mailto:a@b.c")),
+              QStringLiteral("Ctrl+click to open"));
+    for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "notes://x"}) {
+        const QString tip = KelpTextView::linkToolTip(QString::fromLatin1(target));
+        EXPECT_TRUE(tip.contains(QStringLiteral("does not open"))) << target;
+        EXPECT_TRUE(tip.contains(QStringLiteral("mailto"))) << target;
+    }
+    EXPECT_EQ(KelpTextView::linkToolTip(QString()), QString());
+}
+
+// A long note is styled a part at a time when it opens: the top at once, the rest in the next turns
+// of the event loop; lines that an edit pushes down in the meantime are styled all the same.
+TEST(KelpTextView, ALongNoteIsStyledTopFirstThenWhole) {
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line %1 with **bold** words\n").arg(i, 4, 10, QChar(u'0'));
+    ShownView v(text);
+    const auto boldAtLine = [&](int line) {
+        const QTextBlock block = v.view.document()->findBlockByNumber(line);
+        return layoutFormatAt(v.view, block.position() + 17).font().bold();
+    };
+    v.view.loadText(text);
+    EXPECT_TRUE(boldAtLine(0));
+    EXPECT_TRUE(boldAtLine(100));
+    EXPECT_FALSE(boldAtLine(2999)); // not yet, and the rules have not even run there
+    EXPECT_EQ(v.view.attributesAt(v.view.document()->findBlockByNumber(2999).position() + 17), nullptr);
+    v.view.setSelection({0, 0});
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&v.view, Qt::Key_Return); // five lines come before everything
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boldAtLine(3004); }, 10000));
+    for (int line = 5; line < 3005; ++line)
+        ASSERT_TRUE(boldAtLine(line)) << line;
 }
 
 TEST(KelpTextView, PlainClickOnABoxTogglesIt) {
@@ -104,7 +230,7 @@ TEST(KelpTextView, CommandsAndTypingDoNothingWhenReadOnly) {
     ShownView v(s(u"word"));
     v.view.setReadOnly(true);
     v.view.setSelection({0, 4});
-    v.view.vtBold();
+    v.view.toggleBold();
     QTest::keyClick(&v.view, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClicks(&v.view, QStringLiteral("x"));
     EXPECT_FALSE(v.view.applyEdit(TextEdit{0, 0, s(u"y"), std::nullopt}));

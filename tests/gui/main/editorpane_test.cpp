@@ -5,11 +5,13 @@
 #include "main/bannerview.h"
 #include "main/editorpane.h"
 #include "main/noteinfopopover.h"
+#include "main/noticetoast.h"
 #include "main/placeholderview.h"
 #include "samplenotes.h"
 #include "testenvironment.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -187,6 +189,26 @@ TEST(EditorPane, InfoPopoverStaysOpenAcrossNotes) {
     EXPECT_FALSE(f.pane().infoButton()->isChecked());
 }
 
+// Export All confirms what it did in a short notice that blocks nothing; the home folder reads "~".
+TEST(EditorPane, ExportAllSaysHowManyNotesWentWhere) {
+    PaneFixture f;
+    const QString folder = makeTempFolder(QStringLiteral("all"));
+    f.platform.nextFolder = folder;
+    const ExportReport report = f.store().exportAll();
+    ASSERT_GT(report.written, 1);
+    const NoticeToast* notice = NoticeToast::of(f.pane().window());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), NoticeToast::exportedText(report.written, folder));
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Exported %1 notes to ").arg(report.written)));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    EXPECT_EQ(NoticeToast::exportedText(1, QDir::homePath() + QStringLiteral("/Notes")),
+              QStringLiteral("Exported 1 note to ~/Notes"));
+    EXPECT_EQ(NoticeToast::exportedText(312, QStringLiteral("/srv/notes/")),
+              QStringLiteral("Exported 312 notes to /srv/notes"));
+}
+
 TEST(EditorPane, MoreMenuInBothShapes) {
     PaneFixture f;
     f.select("S7");
@@ -198,6 +220,11 @@ TEST(EditorPane, MoreMenuInBothShapes) {
                            QStringLiteral("Copy Markdown"), QStringLiteral("Export as Markdown…")}));
     actionTitled(*menu, QStringLiteral("Copy Markdown"))->trigger();
     EXPECT_EQ(f.platform.clipboard, f.store().note(QStringLiteral("S7"))->text());
+    // It says so, briefly, over the window.
+    const NoticeToast* copied = NoticeToast::of(f.pane().window());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->isVisible());
+    EXPECT_EQ(copied->text(), QStringLiteral("Copied"));
 
     const QString target =
         QDir(makeTempFolder(QStringLiteral("export"))).filePath(QStringLiteral("receipt.md"));
@@ -206,7 +233,7 @@ TEST(EditorPane, MoreMenuInBothShapes) {
     EXPECT_EQ(f.platform.saveDialogNames, QStringList({QStringLiteral("Scanned receipt.md")}));
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(written.readAll()), f.store().note(QStringLiteral("S7"))->text());
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), f.store().note(QStringLiteral("S7"))->text() + u'\n');
 
     actionTitled(*menu, QStringLiteral("Move to Trash"))->trigger();
     EXPECT_TRUE(f.store().note(QStringLiteral("S7"))->trashed);

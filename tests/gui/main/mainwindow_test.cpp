@@ -4,6 +4,7 @@
 #include "editor/kelptextview.h"
 #include "editor/markdowneditor.h"
 #include "main/editorpane.h"
+#include "main/emptytrashdialog.h"
 #include "main/notelistmodel.h"
 #include "main/notelistview.h"
 #include "main/placeholderview.h"
@@ -22,7 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,22 +72,6 @@ QStringList menuTexts(const QMenu& menu) {
     for (const QAction* action : menu.actions())
         texts << (action->isSeparator() ? QStringLiteral("---") : action->text());
     return texts;
-}
-
-QMessageBox* openAlert(QWidget* window) {
-    for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
-        if (box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-QAbstractButton* buttonTitled(QMessageBox& box, const QString& title) {
-    for (QAbstractButton* button : box.buttons()) {
-        if (button->text().remove(u'&') == title)
-            return button;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -226,20 +211,22 @@ TEST(Sidebar, EmptyTrashAsksFirst) {
     for (const bool confirm : {false, true}) {
         menu->actions().front()->trigger();
         WindowFixture::settle();
-        QMessageBox* alert = openAlert(f.window.get());
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), QStringLiteral("Empty Trash?"));
-        EXPECT_EQ(alert->informativeText(),
-                  QStringLiteral("Notes in Kelp's trash will be deleted for good."));
-        QAbstractButton* empty = buttonTitled(*alert, QStringLiteral("Empty Trash"));
-        QAbstractButton* cancel = buttonTitled(*alert, QStringLiteral("Cancel"));
-        ASSERT_NE(empty, nullptr);
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(alert->buttonRole(empty), QMessageBox::DestructiveRole);
+        EmptyTrashDialog* dialog = nullptr;
+        for (EmptyTrashDialog* open : f.window->findChildren<EmptyTrashDialog*>())
+            dialog = open->isVisible() ? open : dialog;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Empty Trash"));
+        EXPECT_EQ(dialog->question(), QStringLiteral("Empty Trash?"));
+        EXPECT_EQ(dialog->explanation(), QStringLiteral("Notes in Kelp's trash will be deleted for good."));
+        EXPECT_EQ(dialog->emptyButton()->text(), QStringLiteral("Empty Trash"));
+        EXPECT_TRUE(dialog->cancelButton()->isDefault()); // Return does not destroy
+        // Nothing is cut: the dialog is as wide as its texts need.
+        EXPECT_GE(dialog->width(), dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()));
         EXPECT_EQ(f.store().notes().size(), 3u); // nothing happens before the answer
-        QTest::mouseClick(confirm ? empty : cancel, Qt::LeftButton);
+        QTest::mouseClick(confirm ? dialog->emptyButton() : dialog->cancelButton(), Qt::LeftButton);
         WindowFixture::settle();
-        EXPECT_EQ(openAlert(f.window.get()), nullptr);
+        for (const EmptyTrashDialog* answered : f.window->findChildren<EmptyTrashDialog*>())
+            EXPECT_FALSE(answered->isVisible());
         EXPECT_EQ(f.store().notes().size(), confirm ? 1u : 3u);
     }
     EXPECT_EQ(countTexts(f)[6], QString());
@@ -285,6 +272,8 @@ TEST(NoteList, DeleteMovesToTheTrashThenDeletesForGood) {
     QListView& list = *f.window->noteList()->list();
     clickListRow(f, f.listedIDs().indexOf(QStringLiteral("S4")));
     ASSERT_EQ(f.store().selectedNoteID(), QStringLiteral("S4"));
+    const QString nextAfterS4 = f.listedIDs().value(f.listedIDs().indexOf(QStringLiteral("S4")) + 1);
+    ASSERT_FALSE(nextAfterS4.isEmpty());
     QTest::keyClick(&list, Qt::Key_Backspace); // not the Delete key: nothing happens
     EXPECT_FALSE(f.store().note(QStringLiteral("S4"))->trashed);
     QTest::keyClick(&list, Qt::Key_Delete);
@@ -292,7 +281,7 @@ TEST(NoteList, DeleteMovesToTheTrashThenDeletesForGood) {
     ASSERT_NE(f.store().note(QStringLiteral("S4")), nullptr);
     EXPECT_TRUE(f.store().note(QStringLiteral("S4"))->trashed);
     EXPECT_FALSE(f.listedIDs().contains(QStringLiteral("S4")));
-    EXPECT_EQ(f.store().selectedNoteID(), f.listedIDs().front());
+    EXPECT_EQ(f.store().selectedNoteID(), nextAfterS4);
 
     clickSidebarRow(f, sidebarIndex(f, SidebarItem::trash()));
     clickListRow(f, f.listedIDs().indexOf(QStringLiteral("S4")));
@@ -301,6 +290,87 @@ TEST(NoteList, DeleteMovesToTheTrashThenDeletesForGood) {
     WindowFixture::settle();
     EXPECT_EQ(f.store().note(QStringLiteral("S4")), nullptr);
     EXPECT_EQ(f.listedIDs(), QStringList({QStringLiteral("S9")}));
+}
+
+// Archiving, trashing or restoring the selected note moves the selection to the next row of the list,
+// or to the row before when it was the last; the list shows it as current.
+TEST(NoteList, SelectionMovesToTheNextRowWhenTheNoteLeaves) {
+    WindowFixture f({{"A", "# A", 10},
+                     {"B", "# B", 20},
+                     {"C", "# C", 30},
+                     {"D", "# D", 40},
+                     {"T1", "# T1", 50, false, false, true},
+                     {"T2", "# T2", 60, false, false, true}});
+    ASSERT_EQ(f.listedIDs(), QStringLiteral("A B C D").split(u' '));
+    QListView& list = *f.window->noteList()->list();
+    const auto expectSelected = [&](const char* id) {
+        EXPECT_EQ(f.store().selectedNoteID(), QString::fromLatin1(id));
+        EXPECT_EQ(list.currentIndex().row(), f.listedIDs().indexOf(QString::fromLatin1(id)));
+    };
+    clickListRow(f, 1);
+    f.store().toggleArchive(QStringLiteral("B"));
+    WindowFixture::settle();
+    expectSelected("C");
+    f.store().trash(QStringLiteral("C"));
+    WindowFixture::settle();
+    expectSelected("D");
+    f.store().trash(QStringLiteral("D")); // the last row: the one before it
+    WindowFixture::settle();
+    expectSelected("A");
+
+    clickSidebarRow(f, sidebarIndex(f, SidebarItem::trash()));
+    ASSERT_EQ(f.listedIDs(), QStringLiteral("C D T1 T2").split(u' '));
+    clickListRow(f, 1);
+    f.store().restore(QStringLiteral("D"));
+    WindowFixture::settle();
+    expectSelected("T1");
+}
+
+// A new note left blank goes when another note is selected or Kelp quits; one that had text, or that
+// synced, stays.
+TEST(NoteList, ANewNoteLeftBlankIsDiscarded) {
+    WindowFixture f({{"A", "# A", 10}, {"L", "# L", 20, false, false, false, "apple-1"}});
+    QToolButton& newNote = *f.window->noteList()->newNoteButton();
+    QTest::mouseClick(&newNote, Qt::LeftButton);
+    WindowFixture::settle();
+    const QString blank = *f.store().selectedNoteID();
+    ASSERT_TRUE(f.listedIDs().contains(blank));
+    clickListRow(f, f.listedIDs().indexOf(QStringLiteral("A")));
+    EXPECT_EQ(f.store().note(blank), nullptr);
+    EXPECT_FALSE(f.listedIDs().contains(blank));
+    EXPECT_EQ(f.store().selectedNoteID(), QStringLiteral("A"));
+
+    // Typed into, then emptied again: it had text, so it stays.
+    QTest::mouseClick(&newNote, Qt::LeftButton);
+    WindowFixture::settle();
+    const QString typed = *f.store().selectedNoteID();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->focusedTextView() != nullptr; }, 5000));
+    QTest::keyClicks(f.window->focusedTextView(), QStringLiteral("Plan"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(f.window->focusedTextView(), Qt::Key_Backspace);
+    ASSERT_EQ(f.store().note(typed)->text(), QStringLiteral("# "));
+    clickListRow(f, f.listedIDs().indexOf(QStringLiteral("A")));
+    EXPECT_NE(f.store().note(typed), nullptr);
+
+    // Blank but synced (it has a service identifier): stays.
+    QTest::mouseClick(&newNote, Qt::LeftButton);
+    WindowFixture::settle();
+    const QString synced = *f.store().selectedNoteID();
+    f.store().notesForSync()[std::size_t(*f.store().index(synced))].appleID = QStringLiteral("apple-2");
+    clickListRow(f, f.listedIDs().indexOf(QStringLiteral("A")));
+    EXPECT_NE(f.store().note(synced), nullptr);
+
+    // Blank at quit: discarded before the last save, so no row of it is left in the database.
+    QTest::mouseClick(&newNote, Qt::LeftButton);
+    WindowFixture::settle();
+    const QString atQuit = *f.store().selectedNoteID();
+    f.store().flush();
+    ASSERT_TRUE(f.notes.storedIDs().contains(atQuit));
+    f.store().discardBlankNewNote();
+    f.store().flush();
+    EXPECT_EQ(f.store().note(atQuit), nullptr);
+    EXPECT_FALSE(f.notes.storedIDs().contains(atQuit));
+    EXPECT_TRUE(f.notes.storedIDs().contains(typed));
 }
 
 TEST(NoteList, NewNoteButtonShowsTheNewNoteInTheEditor) {

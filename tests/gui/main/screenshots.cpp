@@ -3,8 +3,10 @@
 // Run it on a real X server (scripts/screenshots.sh starts Xvfb), so popups and fonts are drawn as
 // on a desktop.
 #include "main/editorpane.h"
+#include "main/emptytrashdialog.h"
 #include "main/mainwindow.h"
 #include "main/notelistview.h"
+#include "main/sidebarview.h"
 #include "samplenotes.h"
 #include "testenvironment.h"
 #include "windowfixture.h"
@@ -81,6 +83,15 @@ int main(int argc, char** argv) {
         f.store().setSidebarSelection(SidebarItem::trash());
         f.store().setSelectedNoteID(QStringLiteral("S9"));
         ok &= save(f, folder, QStringLiteral("main-trash.png"));
+        EmptyTrashDialog* question = f.window->sidebar()->confirmEmptyTrash();
+        WindowFixture::settle();
+        ok &= save(f, folder, QStringLiteral("main-empty-trash-question.png"));
+        question->reject();
+        f.store().setSidebarSelection(SidebarItem::all());
+        f.store().setSelectedNoteID(QStringLiteral("S1"));
+        f.store().copyMarkdown();
+        WindowFixture::settle();
+        ok &= save(f, folder, QStringLiteral("main-copied-notice.png"));
         f.store().setSidebarSelection(SidebarItem::all());
         f.store().setThemeID(QStringLiteral("vazir-dark"));
         f.store().setSelectedNoteID(QStringLiteral("S2"));
@@ -88,6 +99,9 @@ int main(int argc, char** argv) {
         f.store().setThemeID(QStringLiteral("solar-light"));
         f.store().setSidebarSelection(SidebarItem::tag(QStringLiteral("work")));
         ok &= save(f, folder, QStringLiteral("main-tag-solar-light.png"));
+        f.store().emptyTrash();
+        f.store().setSidebarSelection(SidebarItem::trash());
+        ok &= save(f, folder, QStringLiteral("main-trash-empty.png"));
     }
     {
         QByteArrayList storage;

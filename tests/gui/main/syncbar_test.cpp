@@ -98,6 +98,15 @@ TEST(SyncBar, FollowsEveryStatus) {
     EXPECT_EQ(bar.state().symbol, QStringLiteral("cloud-synced"));
     EXPECT_FALSE(view.spinning());
     EXPECT_TRUE(view.buttonEnabled());
+    // Where the sentence does not fit, the bar shows the time whole rather than cutting it off.
+    const QString shortText = QStringLiteral("Synced ") + SyncDates::timeOfDay(*f.sync().lastSync());
+    const QFontMetrics metrics = bar.textLabel()->fontMetrics();
+    bar.textLabel()->setFixedWidth(metrics.horizontalAdvance(shortText) + 4);
+    EXPECT_EQ(bar.textLabel()->shownText(), shortText);
+    bar.textLabel()->setFixedWidth(metrics.horizontalAdvance(synced) + 4);
+    EXPECT_EQ(bar.textLabel()->shownText(), synced);
+    bar.textLabel()->setMinimumWidth(0);
+    bar.textLabel()->setMaximumWidth(QWIDGETSIZE_MAX);
 
     // A failure shows its message as it is, cut to one line with the whole of it in the tooltip.
     const QString message =

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -50,7 +52,13 @@ QImage iconImage(const QIcon& icon) {
 
 TEST(QtPlatformServices, SaveDialogProposesTheNameAsMarkdown) {
     QtPlatformServices platform;
+    // Both export dialogs open in the documents folder (at home until it exists).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const std::unique_ptr<QFileDialog> chooser(platform.makeFolderChooser(QStringLiteral("Export Here")));
+    EXPECT_EQ(chooser->directory(), QDir(documents));
     std::unique_ptr<QFileDialog> dialog(platform.makeSaveDialog(QStringLiteral("Q3- plan-budget-.md")));
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).absolutePath(), QDir(documents).absolutePath());
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("md"));
     EXPECT_EQ(dialog->nameFilters().value(0), QStringLiteral("Markdown (*.md)"));
@@ -152,7 +160,7 @@ TEST(QtPlatformServices, StoreExportsAndCopiesThroughTheDesktop) {
     EXPECT_TRUE(store.exportAll().succeeded());
     QFile exported(folder + u'/' + welcome.displayTitle() + QStringLiteral(".md"));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    EXPECT_EQ(exported.readAll(), welcome.text().toUtf8());
+    EXPECT_EQ(exported.readAll(), welcome.text().toUtf8() + '\n');
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 
     store.setAppIcon(QStringLiteral("Jade"));

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-namespace kelp::NotesHTML {
+namespace kelp::Text {
 
 bool isRegexWord(char32_t c) {
     if (c < 0x80)
@@ -47,4 +47,4 @@ void replaceAllIn(QString& text, QStringView before, QStringView after) {
     text = std::move(out);
 }
 
-} // namespace kelp::NotesHTML
+} // namespace kelp::Text

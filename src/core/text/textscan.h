@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/unicodetext.h"
+#include "unicodetext.h"
 
 #include <QString>
 #include <QStringView>
@@ -9,7 +9,9 @@
 #include <initializer_list>
 #include <vector>
 
-namespace kelp::NotesHTML {
+// Scanning helpers shared by the Markdown converter and the editor's highlighter: match positions, the
+// regex engine's character classes on code points, a forward scan that remembers, and joining.
+namespace kelp::Text {
 
 // One match of a pattern as UTF-16 positions: the whole match and up to four groups. A group that
 // took no part in the match has start and end -1, the way the regex engine reports it.
@@ -44,10 +46,6 @@ inline bool isRegexLineEnd(char32_t c) {
     return Text::isLineTerminator(c);
 }
 
-// The code point at, or ending right before, a position; a lone surrogate stands for itself.
-using Text::codePointAt;
-using Text::codePointBefore;
-
 // Finds the first index at or after `from` where a predicate holds (text size when none), remembering
 // what it saw, so that a series of queries with non-decreasing `from` costs one pass over the text.
 // This is what keeps the hand-written matchers linear where a lazy regex rescans.
@@ -77,4 +75,4 @@ QString joined(std::initializer_list<QStringView> parts);
 // a text without one is left as it is, uncopied.
 void replaceAllIn(QString& text, QStringView before, QStringView after);
 
-} // namespace kelp::NotesHTML
+} // namespace kelp::Text
