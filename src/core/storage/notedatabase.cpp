@@ -63,12 +63,23 @@ std::unique_ptr<NoteDatabase> NoteDatabase::open(const QString& dataFolder, QStr
                                  QStringLiteral("the file can only be read, so changes could not be saved."));
         return nullptr;
     }
+    auto database = std::make_unique<NoteDatabase>(std::move(db));
+    // A failing schema script is not fatal: every write tries it again first.
+    database->ensureSchema();
+    return database;
+}
+
+bool NoteDatabase::ensureSchema(SQLiteError* error) {
+    if (m_schemaReady)
+        return true;
     try {
-        db->exec(schemaScript());
-    } catch (const SQLiteError&) {
-        // A failing schema script is not fatal; loading and saving report their own trouble.
+        m_db->exec(schemaScript());
+        m_schemaReady = true;
+    } catch (const SQLiteError& e) {
+        if (error)
+            *error = e;
     }
-    return std::make_unique<NoteDatabase>(std::move(db));
+    return m_schemaReady;
 }
 
 std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now,
@@ -137,7 +148,17 @@ QSet<QString> NoteDatabase::loadKnownAppleIDs() {
     return ids;
 }
 
-QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& find) {
+QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& find,
+                                  std::optional<SQLiteError>* failure) {
+    const auto noteFailure = [failure](const SQLiteError& e) {
+        if (failure && !*failure)
+            *failure = e;
+    };
+    SQLiteError schemaError;
+    if (!ensureSchema(&schemaError)) {
+        noteFailure(schemaError);
+        return {};
+    }
     QSet<QString> written;
     bool inTransaction = true;
     try {
@@ -163,8 +184,9 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
                 remove->run({id});
             }
             written.insert(id);
-        } catch (const SQLiteError&) {
+        } catch (const SQLiteError& e) {
             // Left out of `written`: the caller keeps it dirty and tries again later.
+            noteFailure(e);
         }
     }
     insert.reset();
@@ -173,7 +195,8 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
         return written;
     try {
         m_db->exec(QStringLiteral("COMMIT"));
-    } catch (const SQLiteError&) {
+    } catch (const SQLiteError& e) {
+        noteFailure(e);
         try {
             m_db->exec(QStringLiteral("ROLLBACK"));
         } catch (const SQLiteError&) {

@@ -24,15 +24,22 @@ public:
 
     explicit NoteDatabase(std::unique_ptr<SQLiteDB> db) : m_db(std::move(db)) {}
 
+    // Runs the schema script unless it has already succeeded once. A first start on a full disk
+    // cannot create the tables; trying again before each write lets saving recover once there is
+    // room. False (with the reason in `error`) while the tables may still be missing.
+    bool ensureSchema(SQLiteError* error = nullptr);
+
     // Every note row in SQLite's order, derived in parallel; rows without a string id are skipped and
     // missing timestamps become `now`. Errors give an empty list.
     std::vector<Note> loadNotes(Timestamp now);
     QSet<QString> loadKnownAppleIDs();
 
     // Writes (or deletes, when `find` has no note for the id) every id in one transaction and returns
-    // the ids whose change is now on disk.
+    // the ids whose change is now on disk. When some could not be written, `failure` (if given)
+    // receives the first reason.
     using NoteLookup = std::function<const Note*(const QString& id)>;
-    QSet<QString> write(const QSet<QString>& ids, const NoteLookup& find);
+    QSet<QString> write(const QSet<QString>& ids, const NoteLookup& find,
+                        std::optional<SQLiteError>* failure = nullptr);
 
     SQLiteDB& db() { return *m_db; }
 
@@ -43,6 +50,7 @@ public:
 
 private:
     std::unique_ptr<SQLiteDB> m_db;
+    bool m_schemaReady = false;
 };
 
 } // namespace kelp

@@ -272,14 +272,21 @@ void NoteStore::emptyTrash() {
 
 void NoteStore::markDirty(const QString& id) {
     m_dirty.insert(id);
-    m_saveTimer->start(kSaveDelayMs);
+    m_saveTimer->start(int(m_saveSchedule.changed(qint64(m_clock->now() * 1000.0))));
+}
+
+int NoteStore::pendingSaveDelayMs() const {
+    return m_saveTimer->isActive() ? m_saveTimer->remainingTime() : -1;
 }
 
 void NoteStore::flush() {
     if (m_dirty.isEmpty() || !m_database)
         return;
+    m_saveSchedule.taken();
     const QSet<QString> taken = std::exchange(m_dirty, {});
-    const QSet<QString> written = m_database->write(taken, [this](const QString& id) { return note(id); });
+    std::optional<SQLiteError> failure;
+    const QSet<QString> written =
+        m_database->write(taken, [this](const QString& id) { return note(id); }, &failure);
     int failed = 0;
     for (const QString& id : taken) {
         if (!written.contains(id)) {
@@ -287,8 +294,13 @@ void NoteStore::flush() {
             ++failed;
         }
     }
-    if (failed > 0 && !m_saveTimer->isActive())
-        m_saveTimer->start(kFlushRetryMs);
+    if (failed > 0) {
+        m_saveHealth->recordFailure(failure.value_or(SQLiteError{}));
+        if (!m_saveTimer->isActive())
+            m_saveTimer->start(kFlushRetryMs);
+    } else {
+        m_saveHealth->recordSuccess();
+    }
     Q_EMIT flushed(int(written.size()), failed);
 }
 

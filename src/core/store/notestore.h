@@ -6,6 +6,8 @@
 #include "model/tagnode.h"
 #include "noteexport.h"
 #include "preferences.h"
+#include "savehealth.h"
+#include "saveschedule.h"
 #include "sidebaritem.h"
 #include "sync/syncstatus.h"
 #include "sync/synctransport.h"
@@ -74,7 +76,7 @@ public:
         PlatformServices* platform = nullptr;
     };
 
-    static constexpr int kSaveDelayMs = 800;
+    static constexpr int kSaveDelayMs = int(SaveSchedule::kQuietMs);
 
     explicit NoteStore(Environment environment, QObject* parent = nullptr);
     // `syncTransport` is how sync reaches the notes service; empty means the bridge and its runner.
@@ -107,10 +109,15 @@ public:
     void deletePermanently(const QString& id);
     void emptyTrash();
 
-    // Saving: a trailing 0.8 s debounce after the last change, and on demand.
+    // Saving: a trailing 0.8 s debounce after the last change, at most 5 s after the first unsaved
+    // change (SaveSchedule), and on demand.
     void markDirty(const QString& id);
-    // Writes every dirty note now. Ids that could not be written stay dirty and are tried again.
+    // Writes every dirty note now. Ids that could not be written stay dirty and are tried again;
+    // saveHealth says whether the last write failed and why.
     void flush();
+    SaveHealth& saveHealth() const { return *m_saveHealth; }
+    // How long the pending save still waits, in milliseconds; -1 when none is pending.
+    int pendingSaveDelayMs() const;
 
     // Sidebar, search and selection.
     std::optional<SidebarItem> sidebarSelection() const { return m_sidebarSelection; }
@@ -267,6 +274,8 @@ private:
     bool m_syncEnabled = true;
 
     QTimer* m_saveTimer = nullptr;
+    SaveSchedule m_saveSchedule;
+    SaveHealth* m_saveHealth = new SaveHealth(this);
     QTimer* m_syncSoonTimer = nullptr;
     SyncScheduler* m_sync = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "platform/qtplatformservices.h"
 #include "settings/settingswindow.h"
 #include "sync/applenotes.h"
+#include "unsavedquitguard.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -88,6 +89,8 @@ bool KelpApplication::start() {
                             .showInNotesService = [](const QString& id) { AppleNotes::show(id); }},
                            m_mainWindow->menuBar());
 
+    m_quitGuard = new UnsavedQuitGuard(*m_store, [this] { activate(); }, this);
+    m_quitGuard->setDialogParent(m_mainWindow.get());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &KelpApplication::flush);
     // The session manager asks before the session ends; it may not wait for the quit that follows.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &KelpApplication::flush);
@@ -115,7 +118,9 @@ void KelpApplication::openSettings() {
 }
 
 void KelpApplication::flush() {
-    if (m_store)
+    if (m_quitGuard)
+        m_quitGuard->saveOrRecover();
+    else if (m_store)
         m_store->flush();
 }
 

@@ -14,6 +14,7 @@ class AppMenus;
 class MainWindow;
 class QtPlatformServices;
 class SettingsWindow;
+class UnsavedQuitGuard;
 
 // The application: the one store, the main window with its menu bar, and the Settings window. It
 // opens the store, applies the chosen app icon, keeps running when the window is closed (another
@@ -38,7 +39,7 @@ public:
     // Shows the main window (again, after it was closed), brings it forward and gives it the focus.
     void activate();
     void openSettings();
-    // Writes every pending change now.
+    // Writes every pending change now; what cannot be written goes to a recovery file.
     void flush();
 
     NoteStore* store() const { return m_store.get(); }
@@ -46,6 +47,7 @@ public:
     // Nullptr until Settings is first opened.
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
     AppMenus* menus() const { return m_menus; }
+    UnsavedQuitGuard* quitGuard() const { return m_quitGuard; }
     QtPlatformServices* platform() const { return m_platform; }
 
     static void reportFailure(const QString& message);
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     AppMenus* m_menus = nullptr;
+    UnsavedQuitGuard* m_quitGuard = nullptr;
 };
 
 } // namespace kelp

@@ -4,6 +4,7 @@
 #include "editorpane.h"
 #include "notelistview.h"
 #include "platform/qtplatformservices.h"
+#include "savewarningbanner.h"
 #include "sidebarview.h"
 #include "store/notestore.h"
 #include "windowtheme.h"
@@ -45,7 +46,7 @@ MainWindow::MainWindow(NoteStore& store, PlatformServices& platform, QWidget* pa
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setStretchFactor(2, 1);
     m_splitter->setSizes({230, 330, 720});
-    setCentralWidget(m_splitter);
+    setCentralWidget(SaveWarningBanner::above(store, m_splitter));
 
     if (auto* services = qobject_cast<QtPlatformServices*>(&platform))
         services->setDialogParent(this);
