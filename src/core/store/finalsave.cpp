@@ -23,31 +23,29 @@ FinalSave::Outcome FinalSave::run() {
 
     // A deletion that could not be written only brings the note back; texts are what must survive.
     QList<RecoveryFile::Entry> entries;
-    bool anythingNew = false;
+    QHash<QString, QString> unsaved;
     for (const Note& note : m_store.notes()) {
         if (!m_store.dirtyIDs().contains(note.id))
             continue;
         entries.append({note.displayTitle(), note.text()});
-        anythingNew = anythingNew || m_recovered.value(note.id) != note.text() || !m_recovered.contains(note.id);
+        unsaved.insert(note.id, note.text());
     }
-    if (!anythingNew)
+    if (unsaved == m_recovered)
         return {false, m_lastPath};
 
     const QDateTime now = dateTimeFromTimestamp(m_store.clock().now()).toLocalTime();
     const QString path = RecoveryFile::write(entries, m_store.saveHealth().reason(), m_folders, now);
     if (path.isEmpty()) {
-        std::fputs(qUtf8Printable(QStringLiteral("kelp: %1 notes could not be saved and no recovery file could be "
-                                                 "written; their texts follow.\n%2")
-                                      .arg(entries.size())
-                                      .arg(RecoveryFile::contents(entries, m_store.saveHealth().reason(), now))),
-                   stderr);
+        std::fputs(
+            qUtf8Printable(QStringLiteral("kelp: notes could not be saved and no recovery file could be "
+                                          "written; their texts follow.\n%1")
+                               .arg(RecoveryFile::contents(entries, m_store.saveHealth().reason(), now))),
+            stderr);
     } else {
-        std::fprintf(stderr, "kelp: %d unsaved notes were written to %s\n", int(entries.size()), qUtf8Printable(path));
+        std::fprintf(stderr, "kelp: the unsaved texts of %d %s were written to %s\n", int(entries.size()),
+                     entries.size() == 1 ? "note" : "notes", qUtf8Printable(path));
     }
-    for (const Note& note : m_store.notes()) {
-        if (m_store.dirtyIDs().contains(note.id))
-            m_recovered.insert(note.id, note.text());
-    }
+    m_recovered = unsaved;
     m_lastPath = path;
     return {false, path};
 }

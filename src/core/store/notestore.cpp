@@ -285,8 +285,8 @@ void NoteStore::flush() {
     m_saveSchedule.taken();
     const QSet<QString> taken = std::exchange(m_dirty, {});
     std::optional<SQLiteError> failure;
-    const QSet<QString> written =
-        m_database->write(taken, [this](const QString& id) { return note(id); }, &failure);
+    const QSet<QString> written = m_database->write(
+        taken, [this](const QString& id) { return note(id); }, &failure);
     int failed = 0;
     for (const QString& id : taken) {
         if (!written.contains(id)) {

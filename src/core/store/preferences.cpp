@@ -45,7 +45,8 @@ Preferences Preferences::read(PreferencesFile& file) {
     p.fontSize = readSize(file, Key::fontSize, defaults.fontSize, fontSizeSpan);
     p.lineHeight = readSize(file, Key::lineHeight, defaults.lineHeight, lineHeightSpan);
     p.lineWidth = readSize(file, Key::lineWidth, defaults.lineWidth, lineWidthSpan);
-    p.paragraphSpacing = readSize(file, Key::paragraphSpacing, defaults.paragraphSpacing, paragraphSpacingSpan);
+    p.paragraphSpacing =
+        readSize(file, Key::paragraphSpacing, defaults.paragraphSpacing, paragraphSpacingSpan);
     p.spellCheck = readBool(file, Key::spellCheck, defaults.spellCheck);
     p.showCounts = readBool(file, Key::showCounts, defaults.showCounts);
     p.showListTags = readBool(file, Key::showListTags, defaults.showListTags);

@@ -24,7 +24,6 @@ QString reasonFor(SaveHealth::Problem problem, const QString& detail) {
 
 } // namespace
 
-
 SaveHealth::Problem SaveHealth::classify(const SQLiteError& error) {
     switch (error.code) {
     case SQLITE_FULL:

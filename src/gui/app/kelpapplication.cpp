@@ -89,7 +89,8 @@ bool KelpApplication::start() {
                             .showInNotesService = [](const QString& id) { AppleNotes::show(id); }},
                            m_mainWindow->menuBar());
 
-    m_quitGuard = new UnsavedQuitGuard(*m_store, [this] { activate(); }, this);
+    m_quitGuard = new UnsavedQuitGuard(
+        *m_store, [this] { activate(); }, this);
     m_quitGuard->setDialogParent(m_mainWindow.get());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &KelpApplication::flush);
     // The session manager asks before the session ends; it may not wait for the quit that follows.

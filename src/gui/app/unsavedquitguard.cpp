@@ -11,7 +11,8 @@ namespace kelp {
 
 UnsavedQuitGuard::UnsavedQuitGuard(NoteStore& store, std::function<void()> keepOpen, QObject* parent)
     : QObject(parent), m_store(store), m_finalSave(store), m_keepOpen(std::move(keepOpen)),
-      m_ask([this](const QString& warning, int unsavedNotes) { return askWithDialog(warning, unsavedNotes); }) {
+      m_ask(
+          [this](const QString& warning, int unsavedNotes) { return askWithDialog(warning, unsavedNotes); }) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -52,8 +53,9 @@ UnsavedQuitGuard::Choice UnsavedQuitGuard::askWithDialog(const QString& warning,
     box.setObjectName(QStringLiteral("unsavedQuitDialog"));
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Kelp"));
-    box.setText(unsavedNotes == 1 ? QStringLiteral("1 note has changes Kelp could not save.")
-                                  : QStringLiteral("%1 notes have changes Kelp could not save.").arg(unsavedNotes));
+    box.setText(unsavedNotes == 1
+                    ? QStringLiteral("1 note has changes Kelp could not save.")
+                    : QStringLiteral("%1 notes have changes Kelp could not save.").arg(unsavedNotes));
     box.setInformativeText(
         warning + QStringLiteral("\n\nIf you quit anyway, Kelp writes their texts to a file of unsaved notes "
                                  "in its data folder."));

@@ -24,7 +24,8 @@ QWidget* SaveWarningBanner::above(NoteStore& store, QWidget* content) {
 
 void SaveWarningBanner::refresh() {
     const SaveHealth& health = m_store.saveHealth();
-    setBanner(Banner{QStringLiteral("dialog-information"), health.message(), QString(), Banner::Action::none});
+    setBanner(
+        Banner{QStringLiteral("dialog-information"), health.message(), QString(), Banner::Action::none});
     setVisible(health.failing());
 }
 

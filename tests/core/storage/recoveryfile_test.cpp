@@ -24,8 +24,9 @@ TEST(RecoveryFile, GoesToTheFirstFolderThatTakesItAndNeverReplacesAFile) {
     QFile(blocked).open(QIODevice::WriteOnly);
     const QString fallback = root + QStringLiteral("/fallback");
     const QDateTime at(QDate(2026, 12, 13), QTime(4, 30, 12));
-    const QList<RecoveryFile::Entry> entries{{QStringLiteral("Groceries"), QStringLiteral("# Groceries\n- milk")},
-                                             {QString(), QStringLiteral("   ")}};
+    const QList<RecoveryFile::Entry> entries{
+        {QStringLiteral("Groceries"), QStringLiteral("# Groceries\n- milk")},
+        {QString(), QStringLiteral("   ")}};
 
     const QString first = RecoveryFile::write(entries, QStringLiteral("the disk is full"),
                                               {blocked + QStringLiteral("/sub"), fallback}, at);
@@ -33,7 +34,8 @@ TEST(RecoveryFile, GoesToTheFirstFolderThatTakesItAndNeverReplacesAFile) {
     const QString text = readAll(first);
     EXPECT_TRUE(text.startsWith(QStringLiteral("# Notes Kelp could not save\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("(the disk is full)")));
-    EXPECT_TRUE(text.contains(QStringLiteral("======== Note 1 of 2: Groceries ========\n\n# Groceries\n- milk\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("======== Note 1 of 2: Groceries ========\n\n# Groceries\n- milk\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("======== Note 2 of 2: Untitled ========")));
 
     const QString second = RecoveryFile::write(entries, QString(), {fallback}, at);

@@ -92,10 +92,25 @@ int fileUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 }
 
 const sqlite3_io_methods methods = {
-    3,          fileClose,     fileRead,      fileWrite,      fileTruncate,        fileSync,
-    fileSize,   fileLock,      fileUnlock,    fileCheckReservedLock, fileControl,  fileSectorSize,
-    fileDeviceCharacteristics, fileShmMap,    fileShmLock,    fileShmBarrier,      fileShmUnmap,
-    fileFetch,  fileUnfetch,
+    3,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
+    fileFetch,
+    fileUnfetch,
 };
 
 int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
@@ -104,7 +119,8 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
     const int rc = state->real->xOpen(state->real, name, file->real(), flags, outFlags);
     if (file->real()->pMethods == nullptr)
         return rc;
-    file->guarded = name && std::strncmp(name, state->folder.constData(), std::size_t(state->folder.size())) == 0;
+    file->guarded =
+        name && std::strncmp(name, state->folder.constData(), std::size_t(state->folder.size())) == 0;
     file->base.pMethods = &methods;
     return rc;
 }

@@ -62,7 +62,8 @@ TEST(NoteStoreSaveFailure, AFullDiskRaisesTheWarningUntilTheKeptEditsAreWritten)
     EXPECT_TRUE(f.store->dirtyIDs().isEmpty());
     EXPECT_EQ(f.storedText(QStringLiteral("A")), QStringLiteral("first words, then more"));
     SQLiteDB db(f.folder + u'/' + NoteDatabase::fileName(), /*readOnly=*/true);
-    EXPECT_TRUE(db.query(QStringLiteral("SELECT pinned FROM notes WHERE id = 'B'")).first().boolValue(u"pinned"));
+    EXPECT_TRUE(
+        db.query(QStringLiteral("SELECT pinned FROM notes WHERE id = 'B'")).first().boolValue(u"pinned"));
 }
 
 TEST(NoteStoreSaveFailure, AFirstStartOnAFullDiskCreatesTheTablesOnceThereIsRoom) {

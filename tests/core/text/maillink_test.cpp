@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"mailto:ann@example.org?cc=bo@example.org&bcc=cy@example.org&to=eve@example.org",
                  "mailto:ann@example.org?cc=bo%40example.org&bcc=cy%40example.org"},
         // Field names are compared without case, and an encoded name is still the same name.
-        MailCase{"mailto:ann@example.org?ATTACH=x&Subject=Hi&%61ttach=y", "mailto:ann@example.org?subject=Hi"},
+        MailCase{"mailto:ann@example.org?ATTACH=x&Subject=Hi&%61ttach=y",
+                 "mailto:ann@example.org?subject=Hi"},
         // A separator inside a value stays inside it; no field is smuggled in through it.
         MailCase{"mailto:ann@example.org?subject=a%26attach%3D%2Fetc%2Fpasswd",
                  "mailto:ann@example.org?subject=a%26attach%3D%2Fetc%2Fpasswd"},
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{"mailto:ann@example.org?subject=Caf%C3%A9", "mailto:ann@example.org?subject=Caf%C3%A9"}));
 
 TEST(MailLink, AClickedMailLinkIsHandedOnWithoutItsAttachment) {
-    const std::optional<QUrl> url = SafeLink::openable(u"mailto:ann@example.org?subject=Hi&attach=%2Fetc%2Fshadow");
+    const std::optional<QUrl> url =
+        SafeLink::openable(u"mailto:ann@example.org?subject=Hi&attach=%2Fetc%2Fshadow");
     ASSERT_TRUE(url);
     EXPECT_EQ(url->toString(QUrl::FullyEncoded), QStringLiteral("mailto:ann@example.org?subject=Hi"));
 }
