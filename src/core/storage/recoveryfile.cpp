@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kelp::RecoveryFile {
@@ -44,10 +45,15 @@ QString write(const QList<Entry>& entries, const QString& reason, const QStringL
         for (int n = 2; QFile::exists(path); ++n)
             path = QDir(folder).filePath(
                 QString(name).replace(QStringLiteral(".md"), QStringLiteral(" (%1).md").arg(n)));
-        // All or nothing: on a full disk the commit fails and the next folder is tried.
+        // All or nothing: unbuffered, so a full disk fails the write itself, and checked afterwards,
+        // since a commit on a full disk has been seen to leave an empty file behind.
         QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                             file.write(bytes) == bytes.size() && file.commit();
+        if (written && QFileInfo(path).size() == bytes.size())
             return path;
+        if (written)
+            QFile::remove(path);
     }
     return {};
 }

@@ -58,7 +58,7 @@ UnsavedQuitGuard::Choice UnsavedQuitGuard::askWithDialog(const QString& warning,
                     : QStringLiteral("%1 notes have changes Kelp could not save.").arg(unsavedNotes));
     box.setInformativeText(
         warning + QStringLiteral("\n\nIf you quit anyway, Kelp writes their texts to a file of unsaved notes "
-                                 "in its data folder."));
+                                 "beside its database, or in your home folder when there is no room there."));
     QPushButton* tryAgain = box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
     QPushButton* keepOpen = box.addButton(QStringLiteral("Keep Kelp Open"), QMessageBox::RejectRole);
     QPushButton* quitAnyway = box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
