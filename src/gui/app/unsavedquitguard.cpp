@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,11 +15,18 @@ UnsavedQuitGuard::UnsavedQuitGuard(NoteStore& store, std::function<void()> keepO
       m_ask(
           [this](const QString& warning, int unsavedNotes) { return askWithDialog(warning, unsavedNotes); }) {
     QCoreApplication::instance()->installEventFilter(this);
+    // The session is ending: nobody is there to answer, and the quit that follows must not wait.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] { m_sessionEnding = true; });
 }
 
 bool UnsavedQuitGuard::mayQuit() {
     if (m_asking)
         return false; // a second quit while the question is open waits for its answer
+    if (m_sessionEnding) {
+        saveOrRecover();
+        return true;
+    }
     for (;;) {
         m_store.flush();
         if (m_store.dirtyIDs().isEmpty())

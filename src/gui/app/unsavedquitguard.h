@@ -50,6 +50,7 @@ private:
     Ask m_ask;
     QWidget* m_dialogParent = nullptr;
     bool m_asking = false;
+    bool m_sessionEnding = false;
 };
 
 } // namespace kelp
