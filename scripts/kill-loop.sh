@@ -28,23 +28,30 @@ database="$XDG_DATA_HOME/Kelp/notes.sqlite"
 log="$work/kill-loop.tsv"
 echo -e "round\ttyped_words\tlost_keys\toldest_lost_age_s\tintegrity" >"$log"
 
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
+xvfb=""
 wm=""
+# A display of our own; started again when it goes away (another program may end X servers).
+start_display() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  export DISPLAY=":$((90 + RANDOM % 400))"
+  Xvfb "$DISPLAY" -screen 0 1440x900x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 0.5
+  fi
+}
 cleanup() {
   [ -n "${kelp_pid:-}" ] && kill -9 "$kelp_pid" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-sleep 1
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
+start_display
 
 now() { date +%s.%N; }
 
@@ -76,26 +83,30 @@ print(len(starts), len(lost), f"{age:.2f}", ok)
 PY
 }
 
-for round in $(seq 1 "$kills"); do
+round=1
+attempt=0
+while [ "$round" -le "$kills" ]; do
+  attempt=$((attempt + 1))
+  kill -0 "$xvfb" 2>/dev/null || start_display
   "$kelp" >>"$work/kelp.log" 2>&1 &
   kelp_pid=$!
   window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelp$' | head -n1)" || {
     echo "round $round: no Kelp window" >&2; exit 1; }
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
   sleep 0.3
-  xdotool key ctrl+n
+  xdotool key ctrl+n || true
   sleep 0.3
-  xdotool type --delay 60 "round $round"
-  xdotool key Return
+  xdotool type --delay 60 "round $attempt" || true
+  xdotool key Return || true
   typing_for=$((1 + RANDOM % 12))
-  starts="$work/round-$round.starts"
+  starts="$work/round-$attempt.starts"
   : >"$starts"
   end=$(python3 -c "print($(now) + $typing_for)")
   word=0
   while python3 -c "import sys; sys.exit(0 if $(now) < $end else 1)"; do
     word=$((word + 1))
     echo "$word $(now)" >>"$starts"
-    xdotool type --delay 200 "w$word "
+    xdotool type --delay 200 "w$word " || true
   done
   # Kill in the middle of one more word.
   word=$((word + 1))
@@ -103,16 +114,21 @@ for round in $(seq 1 "$kills"); do
   xdotool type --delay 200 "w$word " &
   typist=$!
   sleep 0.$((RANDOM % 9 + 1))
-  kill -9 "$kelp_pid"
+  kill -9 "$kelp_pid" 2>/dev/null || true
   killed=$(now)
   wait "$kelp_pid" 2>/dev/null || true
   kelp_pid=""
   wait "$typist" 2>/dev/null || true
+  if ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "round $round: the X server went away before the kill; the round is done again"
+    continue
+  fi
 
-  read -r words lost age integrity < <(measure_round "$round" "$killed" "$starts")
+  read -r words lost age integrity < <(measure_round "$attempt" "$killed" "$starts")
   echo -e "$round\t$words\t$lost\t$age\t$integrity" >>"$log"
   printf 'round %d: %d words typed, %d keys lost, the oldest typed %ss before the kill, integrity %s\n' \
     "$round" "$words" "$lost" "$age" "$integrity"
+  round=$((round + 1))
 done
 
 python3 - "$log" <<'PY'
