@@ -103,7 +103,7 @@ while [ "$round" -le "$kills" ]; do
   : >"$starts"
   end=$(python3 -c "print($(now) + $typing_for)")
   word=0
-  while python3 -c "import sys; sys.exit(0 if $(now) < $end else 1)"; do
+  while kill -0 "$xvfb" 2>/dev/null && python3 -c "import sys; sys.exit(0 if $(now) < $end else 1)"; do
     word=$((word + 1))
     echo "$word $(now)" >>"$starts"
     xdotool type --delay 200 "w$word " || true
