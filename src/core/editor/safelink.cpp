@@ -1,5 +1,7 @@
 #include "safelink.h"
 
+#include "text/maillink.h"
+
 #include <QString>
 
 namespace kelp::SafeLink {
@@ -24,7 +26,7 @@ std::optional<QUrl> openable(QStringView target) {
     if (scheme == u"mailto") {
         if (url.path().isEmpty())
             return std::nullopt;
-        return url;
+        return MailLink::harmless(url);
     }
     return std::nullopt;
 }

@@ -66,12 +66,23 @@ std::unique_ptr<NoteDatabase> NoteDatabase::open(const QString& dataFolder, QStr
                                  QStringLiteral("the file can only be read, so changes could not be saved."));
         return nullptr;
     }
+    auto database = std::make_unique<NoteDatabase>(std::move(db));
+    // A failing schema script is not fatal: every write tries it again first.
+    database->ensureSchema();
+    return database;
+}
+
+bool NoteDatabase::ensureSchema(SQLiteError* error) {
+    if (m_schemaReady)
+        return true;
     try {
-        db->exec(schemaScript());
-    } catch (const SQLiteError&) {
-        // A failing schema script is not fatal; loading and saving report their own trouble.
+        m_db->exec(schemaScript());
+        m_schemaReady = true;
+    } catch (const SQLiteError& e) {
+        if (error)
+            *error = e;
     }
-    return std::make_unique<NoteDatabase>(std::move(db));
+    return m_schemaReady;
 }
 
 std::optional<Note> NoteDatabase::noteFromRow(const Row& row, Timestamp now,
@@ -111,6 +122,10 @@ std::vector<Note> NoteDatabase::loadNotes(Timestamp now, QString* error) {
         return notes;
     });
     try {
+        // No notes table yet (the schema could not be made, on a full disk) means no notes, not damage.
+        if (m_db->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'notes'"))
+                .isEmpty())
+            return {};
         m_db->forEachRow(QStringLiteral("SELECT * FROM notes"),
                          [&pipeline](Row&& row) { pipeline.add(std::move(row)); });
     } catch (const SQLiteError& e) {
@@ -134,9 +149,18 @@ SyncState NoteDatabase::loadSyncState() {
 }
 
 QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& find, const ExtraWrite& alsoWrite,
-                                  bool* alsoWritten) {
+                                  bool* alsoWritten, std::optional<SQLiteError>* failure) {
     if (alsoWritten)
         *alsoWritten = false;
+    const auto noteFailure = [failure](const SQLiteError& e) {
+        if (failure && !*failure)
+            *failure = e;
+    };
+    SQLiteError schemaError;
+    if (!ensureSchema(&schemaError)) {
+        noteFailure(schemaError);
+        return {};
+    }
     QSet<QString> written;
     bool inTransaction = true;
     try {
@@ -162,13 +186,22 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
                 remove->run({id});
             }
             written.insert(id);
-        } catch (const SQLiteError&) {
+        } catch (const SQLiteError& e) {
             // Left out of `written`: the caller keeps it dirty and tries again later.
+            noteFailure(e);
         }
     }
     insert.reset();
     remove.reset();
-    const bool extraOK = !alsoWrite || alsoWrite(*m_db);
+    bool extraOK = true;
+    if (alsoWrite) {
+        try {
+            alsoWrite(*m_db);
+        } catch (const SQLiteError& e) {
+            noteFailure(e);
+            extraOK = false;
+        }
+    }
     if (!extraOK && inTransaction) {
         // What belongs with these rows could not be written: none of it may land without the rest.
         try {
@@ -184,7 +217,8 @@ QSet<QString> NoteDatabase::write(const QSet<QString>& ids, const NoteLookup& fi
     }
     try {
         m_db->exec(QStringLiteral("COMMIT"));
-    } catch (const SQLiteError&) {
+    } catch (const SQLiteError& e) {
+        noteFailure(e);
         try {
             m_db->exec(QStringLiteral("ROLLBACK"));
         } catch (const SQLiteError&) {

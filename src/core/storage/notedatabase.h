@@ -25,6 +25,11 @@ public:
 
     explicit NoteDatabase(std::unique_ptr<SQLiteDB> db) : m_db(std::move(db)) {}
 
+    // Runs the schema script unless it has already succeeded once. A first start on a full disk
+    // cannot create the tables; trying again before each write lets saving recover once there is
+    // room. False (with the reason in `error`) while the tables may still be missing.
+    bool ensureSchema(SQLiteError* error = nullptr);
+
     // Every note row in SQLite's order, derived in parallel; rows without a string id are skipped and
     // missing timestamps become `now`. A read that fails part way (a damaged page) gives an empty list
     // and says why through `error`: the notes read so far are not all there are.
@@ -34,12 +39,13 @@ public:
 
     // Writes (or deletes, when `find` has no note for the id) every id in one transaction and returns
     // the ids whose change is now on disk. `alsoWrite`, when given, writes more in the same transaction
-    // (the sync state that belongs with these rows) and returns whether it could; `alsoWritten` then
-    // tells whether that part is on disk.
+    // (the sync state that belongs with these rows) and throws SQLiteError when it cannot; `alsoWritten`
+    // then tells whether that part is on disk. When something could not be written, `failure` (if
+    // given) receives the first reason.
     using NoteLookup = std::function<const Note*(const QString& id)>;
-    using ExtraWrite = std::function<bool(SQLiteDB& db)>;
+    using ExtraWrite = std::function<void(SQLiteDB& db)>;
     QSet<QString> write(const QSet<QString>& ids, const NoteLookup& find, const ExtraWrite& alsoWrite = {},
-                        bool* alsoWritten = nullptr);
+                        bool* alsoWritten = nullptr, std::optional<SQLiteError>* failure = nullptr);
 
     SQLiteDB& db() { return *m_db; }
 
@@ -50,6 +56,7 @@ public:
 
 private:
     std::unique_ptr<SQLiteDB> m_db;
+    bool m_schemaReady = false;
 };
 
 } // namespace kelp

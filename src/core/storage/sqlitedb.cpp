@@ -65,7 +65,7 @@ SQLiteDB::SQLiteDB(const QString& path, bool readOnly) {
             m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("Cannot open database");
         sqlite3_close(m_handle);
         m_handle = nullptr;
-        throw SQLiteError{message};
+        throw SQLiteError{message, rc & 0xff};
     }
     sqlite3_busy_timeout(m_handle, 3000);
 }
@@ -75,7 +75,7 @@ SQLiteDB::~SQLiteDB() {
 }
 
 SQLiteError SQLiteDB::lastError() const {
-    return SQLiteError{QString::fromUtf8(sqlite3_errmsg(m_handle))};
+    return SQLiteError{QString::fromUtf8(sqlite3_errmsg(m_handle)), sqlite3_errcode(m_handle) & 0xff};
 }
 
 bool SQLiteDB::isReadOnly() const {
@@ -90,7 +90,7 @@ void SQLiteDB::exec(const QString& sql) {
         const QString message =
             error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_free(error);
-        throw SQLiteError{message};
+        throw SQLiteError{message, rc & 0xff};
     }
     sqlite3_free(error);
 }

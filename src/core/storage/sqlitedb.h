@@ -15,9 +15,11 @@ struct sqlite3_stmt;
 
 namespace kelp {
 
-// The error of every failing operation of the SQLite layer; `message` is SQLite's own text.
+// The error of every failing operation of the SQLite layer; `message` is SQLite's own text and `code`
+// its primary result code (SQLITE_FULL, SQLITE_READONLY, …; 0 when SQLite gave none).
 struct SQLiteError {
     QString message;
+    int code = 0;
 };
 
 // An argument bound to a statement: null, text, bool (as 1/0), 64-bit integer or float. Timestamps

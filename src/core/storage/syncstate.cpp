@@ -103,28 +103,43 @@ const QString& SyncStateTables::schema() {
 }
 
 SyncState SyncStateTables::load(SQLiteDB& db) {
-    db.exec(schema());
+    // Only reads: a table not made yet (a first start on a full disk, an older database) is empty.
+    QSet<QString> tables;
+    for (const Row& row : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        tables.insert(row.string(u"name").value_or(QString()));
     SyncState state;
-    for (const QString& id : strings(db, QStringLiteral("SELECT id FROM apple_known")))
-        state.known.insert(id);
-    for (const QString& id : strings(db, QStringLiteral("SELECT id FROM apple_deletes ORDER BY position"))) {
-        if (!state.deleteQueue.contains(id))
-            state.deleteQueue.append(id);
+    if (tables.contains(QStringLiteral("apple_known"))) {
+        for (const QString& id : strings(db, QStringLiteral("SELECT id FROM apple_known")))
+            state.known.insert(id);
     }
-    for (const Row& row : db.query(QStringLiteral("SELECT id, failures FROM sync_delete_failures"))) {
-        if (const std::optional<QString> id = row.string(u"id"))
-            state.deleteFailures.insert(*id, int(row.integer(u"failures").value_or(0)));
+    if (tables.contains(QStringLiteral("apple_deletes"))) {
+        for (const QString& id : strings(db, QStringLiteral("SELECT id FROM apple_deletes ORDER BY position"))) {
+            if (!state.deleteQueue.contains(id))
+                state.deleteQueue.append(id);
+        }
     }
-    for (const Row& row : db.query(QStringLiteral("SELECT local, hash, plainKey FROM sync_pending_creates"))) {
-        if (const std::optional<QString> local = row.string(u"local"))
-            state.pendingCreates.insert(
-                *local, {row.string(u"hash").value_or(QString()), row.string(u"plainKey").value_or(QString())});
+    if (tables.contains(QStringLiteral("sync_delete_failures"))) {
+        for (const Row& row : db.query(QStringLiteral("SELECT id, failures FROM sync_delete_failures"))) {
+            if (const std::optional<QString> id = row.string(u"id"))
+                state.deleteFailures.insert(*id, int(row.integer(u"failures").value_or(0)));
+        }
     }
-    for (const QString& id : strings(db, QStringLiteral("SELECT id FROM sync_locked")))
-        state.locked.insert(id);
-    const QList<Row> baseline =
-        db.query(QStringLiteral("SELECT value FROM sync_settings WHERE key = ?"), {kBaselineKey});
-    state.baselineDone = !baseline.isEmpty() && baseline.first().string(u"value") == QStringLiteral("1");
+    if (tables.contains(QStringLiteral("sync_pending_creates"))) {
+        for (const Row& row : db.query(QStringLiteral("SELECT local, hash, plainKey FROM sync_pending_creates"))) {
+            if (const std::optional<QString> local = row.string(u"local"))
+                state.pendingCreates.insert(*local, {row.string(u"hash").value_or(QString()),
+                                                     row.string(u"plainKey").value_or(QString())});
+        }
+    }
+    if (tables.contains(QStringLiteral("sync_locked"))) {
+        for (const QString& id : strings(db, QStringLiteral("SELECT id FROM sync_locked")))
+            state.locked.insert(id);
+    }
+    if (tables.contains(QStringLiteral("sync_settings"))) {
+        const QList<Row> baseline =
+            db.query(QStringLiteral("SELECT value FROM sync_settings WHERE key = ?"), {kBaselineKey});
+        state.baselineDone = !baseline.isEmpty() && baseline.first().string(u"value") == QStringLiteral("1");
+    }
     return state;
 }
 

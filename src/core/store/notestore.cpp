@@ -282,25 +282,33 @@ void NoteStore::discardBlankNewNote() {
 
 void NoteStore::markDirty(const QString& id) {
     m_dirty.insert(id);
-    m_saveTimer->start(kSaveDelayMs);
+    m_saveTimer->start(int(m_saveSchedule.changed(qint64(m_clock->now() * 1000.0))));
+}
+
+int NoteStore::pendingSaveDelayMs() const {
+    return m_saveTimer->isActive() ? m_saveTimer->remainingTime() : -1;
 }
 
 void NoteStore::flush() {
     if ((m_dirty.isEmpty() && !hasUnsavedSyncState()) || !m_database)
         return;
+    m_saveSchedule.taken();
     const QSet<QString> taken = std::exchange(m_dirty, {});
     NoteDatabase::ExtraWrite withSyncState;
     if (hasUnsavedSyncState())
-        withSyncState = [this](SQLiteDB& db) { return writeSyncState(db); };
+        withSyncState = [this](SQLiteDB& db) { writeSyncState(db); };
     bool syncStateWritten = false;
+    std::optional<SQLiteError> failure;
     const QSet<QString> written = m_database->write(
-        taken, [this](const QString& id) { return note(id); }, withSyncState, &syncStateWritten);
+        taken, [this](const QString& id) { return note(id); }, withSyncState, &syncStateWritten, &failure);
+    bool syncStateFailed = false;
     if (withSyncState) {
         if (syncStateWritten) {
             m_unsavedSyncChange = {};
             m_rewriteSyncState = false;
         } else {
             m_rewriteSyncState = true;
+            syncStateFailed = true;
         }
     }
     int failed = 0;
@@ -310,8 +318,13 @@ void NoteStore::flush() {
             ++failed;
         }
     }
-    if ((failed > 0 || hasUnsavedSyncState()) && !m_saveTimer->isActive())
-        m_saveTimer->start(kFlushRetryMs);
+    if (failed > 0 || syncStateFailed) {
+        m_saveHealth->recordFailure(failure.value_or(SQLiteError{}));
+        if (!m_saveTimer->isActive())
+            m_saveTimer->start(kFlushRetryMs);
+    } else {
+        m_saveHealth->recordSuccess();
+    }
     Q_EMIT flushed(int(written.size()), failed);
 }
 

@@ -7,6 +7,8 @@
 #include "noteexport.h"
 #include "notesyncaccess.h"
 #include "preferences.h"
+#include "savehealth.h"
+#include "saveschedule.h"
 #include "sidebaritem.h"
 
 #include <QHash>
@@ -71,7 +73,7 @@ public:
         PlatformServices* platform = nullptr;
     };
 
-    static constexpr int kSaveDelayMs = 800;
+    static constexpr int kSaveDelayMs = int(SaveSchedule::kQuietMs);
 
     explicit NoteStore(Environment environment, QObject* parent = nullptr);
     ~NoteStore() override;
@@ -103,10 +105,15 @@ public:
     // not synced; selecting another note does this by itself, quitting calls it.
     void discardBlankNewNote();
 
-    // Saving: a trailing 0.8 s debounce after the last change, and on demand.
+    // Saving: a trailing 0.8 s debounce after the last change, at most 5 s after the first unsaved
+    // change (SaveSchedule), and on demand.
     void markDirty(const QString& id);
-    // Writes every dirty note now. Ids that could not be written stay dirty and are tried again.
+    // Writes every dirty note now. Ids that could not be written stay dirty and are tried again;
+    // saveHealth says whether the last write failed and why.
     void flush();
+    SaveHealth& saveHealth() const { return *m_saveHealth; }
+    // How long the pending save still waits, in milliseconds; -1 when none is pending.
+    int pendingSaveDelayMs() const;
 
     // Sidebar, search and selection.
     std::optional<SidebarItem> sidebarSelection() const { return m_sidebarSelection; }
@@ -240,8 +247,8 @@ private:
     // Records a sync state change in memory; it is written with the next save.
     void recordSyncChange(const SyncStateChange& change);
     bool hasUnsavedSyncState() const { return m_rewriteSyncState || !m_unsavedSyncChange.isEmpty(); }
-    // Writes the unsaved sync state inside a save's transaction; false when it could not.
-    bool writeSyncState(SQLiteDB& db);
+    // Writes the unsaved sync state inside a save's transaction. Throws SQLiteError.
+    void writeSyncState(SQLiteDB& db);
 
     QString m_dataFolder;
     QString m_storageError;
@@ -269,6 +276,8 @@ private:
     bool m_syncEnabled = true;
 
     QTimer* m_saveTimer = nullptr;
+    SaveSchedule m_saveSchedule;
+    SaveHealth* m_saveHealth = new SaveHealth(this);
     QTimer* m_syncSoonTimer = nullptr;
 };
 

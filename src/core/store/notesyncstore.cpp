@@ -53,16 +53,11 @@ void NoteStore::recordSyncChange(const SyncStateChange& change) {
         m_unsavedSyncChange = change;
 }
 
-bool NoteStore::writeSyncState(SQLiteDB& db) {
-    try {
-        if (m_rewriteSyncState)
-            SyncStateTables::rewrite(db, m_syncState);
-        else
-            SyncStateTables::write(db, m_unsavedSyncChange);
-        return true;
-    } catch (const SQLiteError&) {
-        return false;
-    }
+void NoteStore::writeSyncState(SQLiteDB& db) {
+    if (m_rewriteSyncState)
+        SyncStateTables::rewrite(db, m_syncState);
+    else
+        SyncStateTables::write(db, m_unsavedSyncChange);
 }
 
 bool NoteStore::commitSync(const QStringList& changed, std::vector<Note> added, const SyncStateChange& change) {

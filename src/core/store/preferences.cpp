@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelp {
 namespace {
 
@@ -16,6 +19,10 @@ QString readString(const PreferencesFile& file, QStringView key, const QString& 
 
 double readNumber(const PreferencesFile& file, QStringView key, double fallback) {
     return file.numberValue(key.toString()).value_or(fallback);
+}
+
+double readSize(const PreferencesFile& file, QStringView key, double fallback, Preferences::Span span) {
+    return span.clamped(readNumber(file, key, fallback), fallback);
 }
 
 bool readBool(const PreferencesFile& file, QStringView key, bool fallback) {
@@ -35,10 +42,11 @@ Preferences Preferences::read(PreferencesFile& file) {
     p.themeID = readString(file, Key::themeID, defaults.themeID);
     p.fontName = readString(file, Key::fontName, defaults.fontName);
     p.appIcon = readString(file, Key::appIcon, defaults.appIcon);
-    p.fontSize = readNumber(file, Key::fontSize, defaults.fontSize);
-    p.lineHeight = readNumber(file, Key::lineHeight, defaults.lineHeight);
-    p.lineWidth = readNumber(file, Key::lineWidth, defaults.lineWidth);
-    p.paragraphSpacing = readNumber(file, Key::paragraphSpacing, defaults.paragraphSpacing);
+    p.fontSize = readSize(file, Key::fontSize, defaults.fontSize, fontSizeSpan);
+    p.lineHeight = readSize(file, Key::lineHeight, defaults.lineHeight, lineHeightSpan);
+    p.lineWidth = readSize(file, Key::lineWidth, defaults.lineWidth, lineWidthSpan);
+    p.paragraphSpacing =
+        readSize(file, Key::paragraphSpacing, defaults.paragraphSpacing, paragraphSpacingSpan);
     p.spellCheck = readBool(file, Key::spellCheck, defaults.spellCheck);
     p.showCounts = readBool(file, Key::showCounts, defaults.showCounts);
     p.showListTags = readBool(file, Key::showListTags, defaults.showListTags);
@@ -46,6 +54,12 @@ Preferences Preferences::read(PreferencesFile& file) {
     p.syncEnabled = readBool(file, Key::syncEnabled, defaults.syncEnabled);
     p.syncInterval = readNumber(file, Key::syncInterval, defaults.syncInterval);
     return p;
+}
+
+double Preferences::Span::clamped(double value, double fallback) const {
+    if (std::isnan(value))
+        return fallback;
+    return std::clamp(value, minimum, maximum);
 }
 
 EditorStyle Preferences::editorStyle() const {

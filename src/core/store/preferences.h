@@ -30,6 +30,19 @@ struct Preferences {
         static constexpr QStringView appleNotesBaselineDone = u"appleNotesBaselineDone";
     };
 
+    // The span each stored size may take: what the Typography settings' sliders offer. A number read
+    // from the file is held inside it (a line height of 10⁶ would freeze the editor), while the file
+    // keeps its value until a person changes the setting.
+    struct Span {
+        double minimum;
+        double maximum;
+        double clamped(double value, double fallback) const;
+    };
+    static constexpr Span fontSizeSpan{11, 26};
+    static constexpr Span lineHeightSpan{1.0, 2.2};
+    static constexpr Span paragraphSpacingSpan{0, 20};
+    static constexpr Span lineWidthSpan{480, 1400};
+
     QString themeID = QStringLiteral("system");
     QString fontName = QStringLiteral("System");
     double fontSize = 15.0;

@@ -9,6 +9,7 @@
 #include "shortcutsdialog.h"
 #include "sync/applenotes.h"
 #include "sync/synccontroller.h"
+#include "unsavedquitguard.h"
 #include "windowactivation.h"
 
 #include <QApplication>
@@ -106,11 +107,16 @@ bool KelpApplication::start() {
                             .showAbout = [this] { showAbout(); }},
                            m_mainWindow->menuBar());
 
-    // Closing the main window ends Kelp, the Settings window with it.
+    m_quitGuard = new UnsavedQuitGuard(
+        *m_store, [this] { activate(); }, this);
+    m_quitGuard->setDialogParent(m_mainWindow.get());
+    // Closing the main window ends Kelp, the Settings window with it. The quit goes past the guard,
+    // which asks first when notes could not be written.
     connect(m_mainWindow.get(), &MainWindow::closed, this, [this] {
         if (m_settingsWindow)
             m_settingsWindow->close();
-        flush();
+        m_store->discardBlankNewNote();
+        m_store->flush();
         quit();
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -176,7 +182,10 @@ void KelpApplication::flush() {
     if (!m_store)
         return;
     m_store->discardBlankNewNote(); // a new note left blank is not kept past the session
-    m_store->flush();
+    if (m_quitGuard)
+        m_quitGuard->saveOrRecover();
+    else
+        m_store->flush();
 }
 
 } // namespace kelp

@@ -16,6 +16,7 @@ class MainWindow;
 class QtPlatformServices;
 class SettingsWindow;
 class SyncController;
+class UnsavedQuitGuard;
 
 // The application: the one store, the main window with its menu bar, and the Settings window. It
 // opens the store, applies the chosen app icon, quits when the main window is closed (as a desktop
@@ -49,7 +50,7 @@ public:
     // Help › Keyboard Shortcuts and Help › About Kelp, over the main window.
     void showShortcuts();
     void showAbout();
-    // Writes every pending change now.
+    // Writes every pending change now; what cannot be written goes to a recovery file.
     void flush();
 
     NoteStore* store() const { return m_store.get(); }
@@ -58,6 +59,7 @@ public:
     // Nullptr until Settings is first opened.
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
     AppMenus* menus() const { return m_menus; }
+    UnsavedQuitGuard* quitGuard() const { return m_quitGuard; }
     QtPlatformServices* platform() const { return m_platform; }
 
     static void reportFailure(const QString& message);
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     AppMenus* m_menus = nullptr;
+    UnsavedQuitGuard* m_quitGuard = nullptr;
 };
 
 } // namespace kelp

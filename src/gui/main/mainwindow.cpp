@@ -5,6 +5,7 @@
 #include "editorpane.h"
 #include "notelistview.h"
 #include "platform/qtplatformservices.h"
+#include "savewarningbanner.h"
 #include "sidebartree.h"
 #include "sidebarview.h"
 #include "store/notestore.h"
@@ -55,7 +56,7 @@ MainWindow::MainWindow(NoteStore& store, SyncController& sync, PlatformServices&
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setStretchFactor(2, 1);
     m_splitter->setSizes({230, 330, 720});
-    setCentralWidget(m_splitter);
+    setCentralWidget(SaveWarningBanner::above(store, m_splitter));
 
     // What a screen reader calls each column.
     m_sidebar->tree()->setAccessibleName(tr("Lists and tags"));

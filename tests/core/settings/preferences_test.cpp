@@ -110,6 +110,41 @@ TEST(Preferences, AValueOfTheWrongTypeReadsAsTheDefault) {
     EXPECT_EQ(Preferences::read(file), Preferences{});
 }
 
+// Each stored size is held inside what the Typography sliders offer; the file keeps what it holds.
+TEST(Preferences, StoredSizesAreHeldInsideTheRangeTheirSettingsOffer) {
+    struct Case {
+        const char* key;
+        double stored;
+        double expected;
+        double Preferences::*field;
+    };
+    const Case cases[] = {
+        {"lineHeight", 1e6, 2.2, &Preferences::lineHeight},
+        {"lineHeight", 0.2, 1.0, &Preferences::lineHeight},
+        {"lineHeight", 1.6, 1.6, &Preferences::lineHeight},
+        {"fontSize", 0, 11, &Preferences::fontSize},
+        {"fontSize", -4, 11, &Preferences::fontSize},
+        {"fontSize", 26, 26, &Preferences::fontSize},
+        {"fontSize", 300, 26, &Preferences::fontSize},
+        {"fontSize", 12.5, 12.5, &Preferences::fontSize}, // between steps: kept as it is
+        {"paragraphSpacing", -1, 0, &Preferences::paragraphSpacing},
+        {"paragraphSpacing", 1e300, 20, &Preferences::paragraphSpacing},
+        {"lineWidth", 10, 480, &Preferences::lineWidth},
+        {"lineWidth", 1e9, 1400, &Preferences::lineWidth},
+        {"lineWidth", 900, 900, &Preferences::lineWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        SettingsFixture f;
+        f.writePreferences({{QString::fromUtf8(c.key), c.stored}, {QStringLiteral("syncInterval"), 9999.0}});
+        PreferencesFile file(f.preferencesPath);
+        const Preferences read = Preferences::read(file);
+        EXPECT_EQ(read.*c.field, c.expected);
+        EXPECT_EQ(read.syncInterval, 9999.0); // sync scheduling bounds its own interval
+        EXPECT_EQ(f.storedPreferences().value(QString::fromUtf8(c.key)).toDouble(), c.stored);
+    }
+}
+
 TEST(Preferences, OnlyChangedSettingsAreWrittenAndAnnounced) {
     SettingsFixture f;
     f.relaunch();

@@ -2,6 +2,7 @@
 
 #include "storage/notedatabase.h"
 #include "store/preferencesfile.h"
+#include "store/saveschedule.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -32,6 +33,72 @@ TEST(NoteStoreSaving, TenQuickEditsBecomeOneWriteAfterTheLastEdit) {
     EXPECT_EQ(f.storedText(QStringLiteral("A")), QStringLiteral("edit 10"));
     QTest::qWait(NoteStore::kSaveDelayMs + 200);
     EXPECT_EQ(flushed.count(), 1);
+}
+
+namespace {
+
+// Simulated time: keys at the given moments; a write happens when its delay has run out before the
+// next key. Returns the moments of the writes.
+std::vector<qint64> writesFor(const std::vector<qint64>& keys) {
+    SaveSchedule schedule;
+    std::vector<qint64> writes;
+    std::optional<qint64> due;
+    for (const qint64 key : keys) {
+        if (due && *due <= key) {
+            writes.push_back(*due);
+            schedule.taken();
+        }
+        due = key + schedule.changed(key);
+    }
+    if (due)
+        writes.push_back(*due);
+    return writes;
+}
+
+} // namespace
+
+TEST(SaveSchedule, SteadyTypingIsWrittenAtLeastEveryFiveSecondsAndABurstOnce) {
+    std::vector<qint64> typing; // 30 s at 5 keys a second
+    for (qint64 t = 0; t < 30000; t += 200)
+        typing.push_back(t);
+    const std::vector<qint64> writes = writesFor(typing);
+    ASSERT_GE(writes.size(), 6U);
+    EXPECT_EQ(writes.front(), SaveSchedule::kMaxWaitMs);
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        EXPECT_LE(writes[i] - writes[i - 1], SaveSchedule::kMaxWaitMs) << "write " << i;
+    // The last keys are written within the quiet time after them.
+    EXPECT_GE(writes.back(), typing.back());
+    EXPECT_LE(writes.back(), typing.back() + SaveSchedule::kQuietMs);
+
+    const std::vector<qint64> burst{0, 50, 100, 150, 200, 250, 300, 350, 400, 450};
+    EXPECT_EQ(writesFor(burst), std::vector<qint64>{450 + SaveSchedule::kQuietMs});
+    // Typing with pauses longer than the quiet time is written after each pause, never later.
+    EXPECT_EQ(writesFor({0, 1000, 2000}), (std::vector<qint64>{800, 1800, 2800}));
+}
+
+TEST(NoteStoreSaving, ANoteEditedWithoutPauseIsWrittenWhenTheMaximumWaitIsUp) {
+    StoreFixture f(std::vector<SeedNote>{{"A", "start"}});
+    QSignalSpy flushed(f.store.get(), &NoteStore::flushed);
+    // A key every 0.2 s on the store's clock for 4.8 s, with no event processed between them: the
+    // quiet time alone would never run out.
+    for (int i = 1; i <= 25; ++i) {
+        if (i > 1)
+            f.clock->advance(0.2);
+        f.store->updateText(QStringLiteral("A"), QStringLiteral("typing %1").arg(i));
+        EXPECT_LE(f.store->pendingSaveDelayMs(), NoteStore::kSaveDelayMs);
+    }
+    EXPECT_LE(f.store->pendingSaveDelayMs(), 200);
+    EXPECT_EQ(flushed.count(), 0);
+    f.clock->advance(0.2);
+    f.store->updateText(QStringLiteral("A"), QStringLiteral("typing 26")); // 5 s after the first key
+    EXPECT_EQ(f.store->pendingSaveDelayMs(), 0);
+    ASSERT_TRUE(flushed.wait(1000));
+    EXPECT_EQ(f.storedText(QStringLiteral("A")), QStringLiteral("typing 26"));
+
+    // The next key starts a new maximum wait and the usual quiet time.
+    f.clock->advance(0.2);
+    f.store->updateText(QStringLiteral("A"), QStringLiteral("typing 27"));
+    EXPECT_GT(f.store->pendingSaveDelayMs(), NoteStore::kSaveDelayMs - 100);
 }
 
 TEST(NoteStoreSaving, DeletingThenFlushingAtOnceRemovesTheRow) {

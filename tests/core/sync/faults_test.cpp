@@ -217,10 +217,7 @@ TEST(SyncStateTables, EveryChangeIsTriedWhenNoTransactionCanBegin) {
     bool written = false;
     const QSet<QString> rows = database->write(
         {note.id}, [&](const QString&) { return &note; },
-        [&](SQLiteDB& db) {
-            SyncStateTables::write(db, change);
-            return true;
-        },
+        [&](SQLiteDB& db) { SyncStateTables::write(db, change); },
         &written);
     database->db().exec(QStringLiteral("COMMIT"));
     EXPECT_EQ(rows, QSet<QString>{note.id});
