@@ -19,8 +19,8 @@
 #include "store/preferencesfile.h"
 #include "sync/notesbridge.h"
 #include "sync/syncapplier.h"
-#include "sync/syncplanner.h"
 #include "sync/synccontroller.h"
+#include "sync/syncplanner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,11 +115,11 @@ AppleNotes::Results parseResults(const QByteArray& reply) {
 void runOnce(SyncController& sync, benchmark::State& state) {
     QEventLoop wait;
     QString error;
-    const auto connection = QObject::connect(&sync, &SyncController::runFinished, &wait,
-                                             [&](const QString& message) {
-                                                 error = message;
-                                                 wait.quit();
-                                             });
+    const auto connection =
+        QObject::connect(&sync, &SyncController::runFinished, &wait, [&](const QString& message) {
+            error = message;
+            wait.quit();
+        });
     sync.syncNow(true);
     wait.exec();
     QObject::disconnect(connection);
@@ -220,10 +220,10 @@ void BM_Sync_RunThroughHost(benchmark::State& state) {
     qputenv("KELP_NOTES_HOST_DIR", lib.hostFolder.toUtf8());
     NotesBridge bridge(QStringLiteral(KELP_NOTES_HOST_PATH));
     const QString dataFolder = lib.dataFolder;
-    auto store = openStore(
-        lib, [&bridge, dataFolder](const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
-            bridge.run(ops, AppleNotes::scriptPath(dataFolder), AppleNotes::exchangeFolder(), std::move(done));
-        });
+    auto store = openStore(lib, [&bridge, dataFolder](const QByteArray& ops,
+                                                      std::function<void(AppleNotes::Reply)> done) {
+        bridge.run(ops, AppleNotes::scriptPath(dataFolder), AppleNotes::exchangeFolder(), std::move(done));
+    });
     for (auto _ : state)
         runOnce(*store.sync, state);
 }

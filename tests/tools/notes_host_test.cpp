@@ -260,8 +260,9 @@ TEST_F(NotesHostTest, ServiceFaultsShapeTheNextFittingBatch) {
     EXPECT_EQ(listOf(results(listing), 0).size(), 4) << "the lost batch was applied all the same";
 
     must({QStringLiteral("fail-next"), QStringLiteral("delete-error")});
-    const Results refused = results({op({{QStringLiteral("op"), QStringLiteral("delete")}, {QStringLiteral("id"), a}}),
-                                     op({{QStringLiteral("op"), QStringLiteral("list")}})});
+    const Results refused =
+        results({op({{QStringLiteral("op"), QStringLiteral("delete")}, {QStringLiteral("id"), a}}),
+                 op({{QStringLiteral("op"), QStringLiteral("list")}})});
     EXPECT_EQ(refused[0].value(QStringLiteral("ok")), QJsonValue(false));
     EXPECT_EQ(refused[0].value(QStringLiteral("id")), a);
     EXPECT_TRUE(idsOf(listOf(refused, 1)).contains(a));

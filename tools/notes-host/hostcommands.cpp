@@ -41,7 +41,6 @@ const QString kUsage = QStringLiteral(
     "  kelp-notes-host shown                        the identifier of the last note asked to be shown\n"
     "The store lives in $KELP_NOTES_HOST_DIR, else in the XDG data folder kelp-notes-host/.\n");
 
-
 struct UsageError {
     QString message;
 };

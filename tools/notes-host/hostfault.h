@@ -24,8 +24,8 @@ struct HostFault {
         deleteError, // every deletion of the batch fails
     };
     Kind kind = Kind::none;
-    QString message;   // for exit
-    int count = 0;     // for partialList
+    QString message;       // for exit
+    int count = 0;         // for partialList
     bool workOnly = false; // waits for a batch without a listing
 
     // The modes `fail-next` accepts, in the order the usage lists them.

@@ -21,7 +21,8 @@ struct Banner {
     // The Trash banner for a trashed note (even when it is also read-only), else the lock banner for a
     // note the notes service reports password-protected, else the attachment banner for a read-only
     // note (with "Open in Notes" only when it is linked and `canOpenInNotes`), else none.
-    static std::optional<Banner> forNote(const Note& note, bool canOpenInNotes = NotesApplication::available(),
+    static std::optional<Banner> forNote(const Note& note,
+                                         bool canOpenInNotes = NotesApplication::available(),
                                          bool lockedInService = false);
 
     friend bool operator==(const Banner&, const Banner&) = default;

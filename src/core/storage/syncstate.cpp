@@ -38,7 +38,8 @@ void writeCreates(SQLiteDB& db, const QHash<QString, PendingCreate>& creates) {
     if (creates.isEmpty())
         return;
     SQLiteDB::Statement insert(
-        db, QStringLiteral("INSERT OR REPLACE INTO sync_pending_creates (local, hash, plainKey) VALUES (?, ?, ?)"));
+        db, QStringLiteral(
+                "INSERT OR REPLACE INTO sync_pending_creates (local, hash, plainKey) VALUES (?, ?, ?)"));
     for (auto it = creates.cbegin(); it != creates.cend(); ++it)
         insert.run({it.key(), it->hash, it->plainKey});
 }
@@ -96,7 +97,8 @@ const QString& SyncStateTables::schema() {
         "CREATE TABLE IF NOT EXISTS apple_known (id TEXT PRIMARY KEY);\n"
         "CREATE TABLE IF NOT EXISTS apple_deletes (position INTEGER PRIMARY KEY, id TEXT NOT NULL);\n"
         "CREATE TABLE IF NOT EXISTS sync_delete_failures (id TEXT PRIMARY KEY, failures INTEGER);\n"
-        "CREATE TABLE IF NOT EXISTS sync_pending_creates (local TEXT PRIMARY KEY, hash TEXT, plainKey TEXT);\n"
+        "CREATE TABLE IF NOT EXISTS sync_pending_creates (local TEXT PRIMARY KEY, hash TEXT, plainKey "
+        "TEXT);\n"
         "CREATE TABLE IF NOT EXISTS sync_locked (id TEXT PRIMARY KEY);\n"
         "CREATE TABLE IF NOT EXISTS sync_settings (key TEXT PRIMARY KEY, value TEXT);");
     return script;
@@ -113,7 +115,8 @@ SyncState SyncStateTables::load(SQLiteDB& db) {
             state.known.insert(id);
     }
     if (tables.contains(QStringLiteral("apple_deletes"))) {
-        for (const QString& id : strings(db, QStringLiteral("SELECT id FROM apple_deletes ORDER BY position"))) {
+        for (const QString& id :
+             strings(db, QStringLiteral("SELECT id FROM apple_deletes ORDER BY position"))) {
             if (!state.deleteQueue.contains(id))
                 state.deleteQueue.append(id);
         }
@@ -125,7 +128,8 @@ SyncState SyncStateTables::load(SQLiteDB& db) {
         }
     }
     if (tables.contains(QStringLiteral("sync_pending_creates"))) {
-        for (const Row& row : db.query(QStringLiteral("SELECT local, hash, plainKey FROM sync_pending_creates"))) {
+        for (const Row& row :
+             db.query(QStringLiteral("SELECT local, hash, plainKey FROM sync_pending_creates"))) {
             if (const std::optional<QString> local = row.string(u"local"))
                 state.pendingCreates.insert(*local, {row.string(u"hash").value_or(QString()),
                                                      row.string(u"plainKey").value_or(QString())});

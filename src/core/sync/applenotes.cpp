@@ -143,13 +143,15 @@ ScriptError AppleNotes::errorForFailedExit(const QByteArray& standardError) {
         return {kPermissionMessage};
     text = text.trimmed();
     if (text.isEmpty())
-        return {QCoreApplication::translate("kelp::AppleNotes", "The notes service failed without saying why.")};
+        return {
+            QCoreApplication::translate("kelp::AppleNotes", "The notes service failed without saying why.")};
     return {QStringLiteral("Apple Notes: ") + text};
 }
 
 QString AppleNotes::timeLimitMessage(int limitMs) {
-    return QCoreApplication::translate("kelp::AppleNotes", "The notes service did not answer within %1 seconds. "
-                                                           "Kelp stopped it and will try again.")
+    return QCoreApplication::translate("kelp::AppleNotes",
+                                       "The notes service did not answer within %1 seconds. "
+                                       "Kelp stopped it and will try again.")
         .arg((limitMs + 999) / 1000);
 }
 
@@ -173,9 +175,9 @@ AppleNotes::Reply AppleNotes::run(const QString& program, const QByteArray& opsJ
                                   const std::function<void(qint64 pid)>& started, int timeLimitMs) {
     if (tempDir.isEmpty())
         return SystemError{SystemError::Kind::file,
-                           QCoreApplication::translate("kelp::AppleNotes",
-                                                       "Kelp found no private folder for talking to the notes "
-                                                       "service.")};
+                           QCoreApplication::translate(
+                               "kelp::AppleNotes", "Kelp found no private folder for talking to the notes "
+                                                   "service.")};
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QDir folder(tempDir);
     const QString opsFile = folder.filePath(QStringLiteral("ops-") + token + QStringLiteral(".json"));

@@ -39,7 +39,8 @@ inline const QString kPermissionMessage =
     QStringLiteral("Allow Kelp to control Notes in System Settings › Privacy & Security › Automation.");
 inline const QString kUnexpectedReply = QStringLiteral("Unexpected reply from Apple Notes");
 inline const QString kUnreadableReply = QStringLiteral("The notes service gave an unreadable answer.");
-inline const QString kRunnerCrashed = QStringLiteral("The notes service stopped unexpectedly. Kelp will try again.");
+inline const QString kRunnerCrashed =
+    QStringLiteral("The notes service stopped unexpectedly. Kelp will try again.");
 // The most of the runner's standard error kept for the message; the rest is read and dropped.
 inline constexpr qsizetype kStandardErrorLimit = 4096;
 // No time limit for a call.

@@ -49,7 +49,8 @@ namespace SyncApplier {
 
 // Applies the results in order. A failed operation changes nothing but its bookkeeping: a refused
 // create is sent afresh next run, a refused update is looked at again, a refused delete is counted.
-AppliedResults apply(std::vector<Note>& notes, const AppleNotes::Results& results, const ApplyContext& context);
+AppliedResults apply(std::vector<Note>& notes, const AppleNotes::Results& results,
+                     const ApplyContext& context);
 
 // Takes the service's text into the note: text and derived fields (and `modified` = `date`) only when
 // the text differs; the sync hash and the service's time always.

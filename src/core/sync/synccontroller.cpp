@@ -19,7 +19,8 @@ namespace {
 SyncTransport bridgeTransport(NoteStore& store, QObject* owner) {
     auto* bridge = new NotesBridge(AppleNotes::runnerProgram(), owner);
     return [bridge, &store](const QByteArray& ops, std::function<void(AppleNotes::Reply)> done) {
-        bridge->run(ops, AppleNotes::scriptPath(store.dataFolder()), AppleNotes::exchangeFolder(), std::move(done));
+        bridge->run(ops, AppleNotes::scriptPath(store.dataFolder()), AppleNotes::exchangeFolder(),
+                    std::move(done));
     };
 }
 
@@ -66,23 +67,25 @@ double SyncController::effectiveInterval(double stored) {
 }
 
 QString SyncController::missingMessage(qsizetype count) {
-    return count == 1 ? QCoreApplication::translate("kelp::SyncController",
-                                                    "The notes service no longer lists 1 note. Kelp has kept it: "
-                                                    "choose what to do in Settings › Sync.")
-                      : QCoreApplication::translate("kelp::SyncController",
-                                                    "The notes service no longer lists %1 notes. Kelp has kept "
-                                                    "them: choose what to do in Settings › Sync.")
-                            .arg(count);
+    return count == 1
+               ? QCoreApplication::translate("kelp::SyncController",
+                                             "The notes service no longer lists 1 note. Kelp has kept it: "
+                                             "choose what to do in Settings › Sync.")
+               : QCoreApplication::translate("kelp::SyncController",
+                                             "The notes service no longer lists %1 notes. Kelp has kept "
+                                             "them: choose what to do in Settings › Sync.")
+                     .arg(count);
 }
 
 QString SyncController::gaveUpMessage(int count) {
-    return count == 1 ? QCoreApplication::translate("kelp::SyncController",
-                                                    "Kelp could not delete 1 note from the notes service after "
-                                                    "several tries. It is still there.")
-                      : QCoreApplication::translate("kelp::SyncController",
-                                                    "Kelp could not delete %1 notes from the notes service after "
-                                                    "several tries. They are still there.")
-                            .arg(count);
+    return count == 1
+               ? QCoreApplication::translate("kelp::SyncController",
+                                             "Kelp could not delete 1 note from the notes service after "
+                                             "several tries. It is still there.")
+               : QCoreApplication::translate("kelp::SyncController",
+                                             "Kelp could not delete %1 notes from the notes service after "
+                                             "several tries. They are still there.")
+                     .arg(count);
 }
 
 void SyncController::setStatus(SyncStatus status) {

@@ -37,7 +37,8 @@ void SyncEngine::runSync(Callbacks callbacks) {
         // Nothing could be saved: importing, linking or taking the baseline now would be undone or
         // repeated at the next launch.
         QMetaObject::invokeMethod(
-            this, [this, callbacks] { callbacks.finished(Outcome::failure(m_store.storageError())); }, Qt::QueuedConnection);
+            this, [this, callbacks] { callbacks.finished(Outcome::failure(m_store.storageError())); },
+            Qt::QueuedConnection);
         return;
     }
     // The queue stays as it is until the service confirms each deletion.
@@ -58,7 +59,8 @@ void SyncEngine::listed(const QStringList& sentDeletes, const AppleNotes::Reply&
         return;
     }
     Outcome outcome;
-    SyncPlanner::QueueOutcome queue = SyncPlanner::settleDeletes(sentDeletes, *results, *remote, m_store.syncState());
+    SyncPlanner::QueueOutcome queue =
+        SyncPlanner::settleDeletes(sentDeletes, *results, *remote, m_store.syncState());
     outcome.gaveUpDeletes = int(queue.gaveUp.size());
     SyncStateChange change = std::move(queue.change);
     // The first run takes notice of everything already in the service and never imports it.
@@ -75,9 +77,11 @@ void SyncEngine::listed(const QStringList& sentDeletes, const AppleNotes::Reply&
     WorkBatch batch = SyncPlanner::plan(m_store.notesForSync(), context, m_pushedKeys, &m_hashes);
     for (const QString& id : std::as_const(m_recheck)) {
         // A refused update is looked at once more: the note may be locked now.
-        if (remote->position(id) >= 0 && !batch.ops.contains(QJsonObject{{QStringLiteral("op"), QStringLiteral("get")},
-                                                                        {QStringLiteral("id"), id}}))
-            batch.ops.append(QJsonObject{{QStringLiteral("op"), QStringLiteral("get")}, {QStringLiteral("id"), id}});
+        if (remote->position(id) >= 0 &&
+            !batch.ops.contains(
+                QJsonObject{{QStringLiteral("op"), QStringLiteral("get")}, {QStringLiteral("id"), id}}))
+            batch.ops.append(
+                QJsonObject{{QStringLiteral("op"), QStringLiteral("get")}, {QStringLiteral("id"), id}});
     }
     m_recheck.clear();
     outcome.heldMissing = batch.heldMissing;
@@ -121,9 +125,10 @@ void SyncEngine::worked(const WorkBatch& batch, Outcome outcome, const AppleNote
         m_recheck.insert(id);
     // Creates held back for matching that found no service copy never happened: they go out next run.
     if (batch.heldCreates > 0 && batch.newRemoteCount <= SyncPlanner::kMaxFetches) {
-        QSet<QString> settled(applied.stateChange.createsEnded.cbegin(), applied.stateChange.createsEnded.cend());
-        for (auto it = m_store.syncState().pendingCreates.cbegin(); it != m_store.syncState().pendingCreates.cend();
-             ++it) {
+        QSet<QString> settled(applied.stateChange.createsEnded.cbegin(),
+                              applied.stateChange.createsEnded.cend());
+        for (auto it = m_store.syncState().pendingCreates.cbegin();
+             it != m_store.syncState().pendingCreates.cend(); ++it) {
             if (!settled.contains(it.key()) && !batch.stateChange.createsSent.contains(it.key()))
                 applied.stateChange.createsEnded.append(it.key());
         }

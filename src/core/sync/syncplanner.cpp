@@ -94,7 +94,8 @@ bool SyncPlanner::isLocallyChanged(const Note& note) {
     return !note.syncHash || *note.syncHash != Note::syncHashOf(note.text());
 }
 
-bool SyncPlanner::isRemotelyChanged(const Note& note, double listedTime, const QHash<QString, double>& ownWrites) {
+bool SyncPlanner::isRemotelyChanged(const Note& note, double listedTime,
+                                    const QHash<QString, double>& ownWrites) {
     if (listedTime == note.appleModified)
         return false;
     const auto own = note.appleID ? ownWrites.constFind(*note.appleID) : ownWrites.constEnd();
@@ -105,7 +106,8 @@ qsizetype SyncPlanner::missingLimit(qsizetype linkedCount) {
     return std::max<qsizetype>(10, linkedCount / 4);
 }
 
-SyncPlanner::QueueOutcome SyncPlanner::settleDeletes(const QStringList& sent, const AppleNotes::Results& results,
+SyncPlanner::QueueOutcome SyncPlanner::settleDeletes(const QStringList& sent,
+                                                     const AppleNotes::Results& results,
                                                      const RemoteListing& remote, const SyncState& state) {
     QHash<QString, bool> answered; // identifier -> ok
     for (const QJsonObject& result : results) {
@@ -134,8 +136,8 @@ SyncPlanner::QueueOutcome SyncPlanner::settleDeletes(const QStringList& sent, co
     return outcome;
 }
 
-WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const PlanContext& context, QHash<QString, QString>& pushedKeys,
-                            SyncHashCache* hashes) {
+WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const PlanContext& context,
+                            QHash<QString, QString>& pushedKeys, SyncHashCache* hashes) {
     const RemoteListing& remote = context.remote;
     WorkBatch batch;
     std::vector<bool> linked(std::size_t(remote.order().size()), false);
@@ -187,7 +189,8 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const PlanContext& context
         const bool locallyChanged = isLocallyChanged(note, hash);
         // A read-only note never sends its text: an edit that reached it anyway is settled against the
         // service's copy (kept when only the markup differs, else saved as a conflict copy).
-        if (isRemotelyChanged(note, remote.timeAt(listed), context.ownWrites) || (note.readOnly && locallyChanged)) {
+        if (isRemotelyChanged(note, remote.timeAt(listed), context.ownWrites) ||
+            (note.readOnly && locallyChanged)) {
             // Whether the local side changed too is decided when the text arrives.
             batch.ops.append(operation(u"get", {{QStringLiteral("id"), appleID}}));
             continue;
@@ -239,7 +242,8 @@ WorkBatch SyncPlanner::plan(std::vector<Note>& notes, const PlanContext& context
     }
     // Creates still remembered for notes that are gone, trashed or linked meanwhile end the same way.
     if (batch.newRemoteCount == 0) {
-        for (auto it = context.state.pendingCreates.cbegin(); it != context.state.pendingCreates.cend(); ++it) {
+        for (auto it = context.state.pendingCreates.cbegin(); it != context.state.pendingCreates.cend();
+             ++it) {
             if (!batch.stateChange.createsSent.contains(it.key()) &&
                 !batch.stateChange.createsEnded.contains(it.key()))
                 batch.stateChange.createsEnded.append(it.key());

@@ -92,8 +92,8 @@ struct QueueOutcome {
     SyncStateChange change;
     QStringList gaveUp;
 };
-QueueOutcome settleDeletes(const QStringList& sent, const AppleNotes::Results& results, const RemoteListing& remote,
-                           const SyncState& state);
+QueueOutcome settleDeletes(const QStringList& sent, const AppleNotes::Results& results,
+                           const RemoteListing& remote, const SyncState& state);
 
 // Builds the work batch: per-note operations in note order, then fetches of up to kMaxFetches new
 // remote notes, then creations. Unlinks (and trashes) notes in place as it decides, and records the

@@ -105,7 +105,7 @@ SyncSettings::SyncSettings(NoteStore& store, SyncController& sync, std::function
     m_trashMissing = new QPushButton(tr("Move Them to the Trash"), m_missingActions);
     m_trashMissing->setObjectName(QStringLiteral("trashMissingNotes"));
     m_trashMissing->setToolTip(tr("The notes go to Kelp's Trash, as if they had been deleted in the "
-                                              "notes service."));
+                                  "notes service."));
     m_resendMissing = new QPushButton(tr("Keep Them and Send Again"), m_missingActions);
     m_resendMissing->setObjectName(QStringLiteral("resendMissingNotes"));
     m_resendMissing->setToolTip(tr("The notes stay in Kelp and are added to the notes service anew."));

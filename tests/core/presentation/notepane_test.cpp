@@ -122,14 +122,20 @@ TEST(Banner, ChoiceByTrashAndReadOnly) {
         note.readOnly = c.readOnly;
         if (c.linked)
             note.appleID = QStringLiteral("apple-1");
-        EXPECT_EQ(Banner::forNote(note, true, c.lockedInService), c.expected) << c.trashed << c.readOnly << c.linked;
+        EXPECT_EQ(Banner::forNote(note, true, c.lockedInService), c.expected)
+            << c.trashed << c.readOnly << c.linked;
     }
     // Where the notes service has no application to open, a linked note's banner offers none.
     Note linked = makeNote(QStringLiteral("# Note"));
     linked.readOnly = true;
     linked.appleID = QStringLiteral("apple-1");
     EXPECT_EQ(Banner::forNote(linked, false),
-              (Banner{QStringLiteral("mail-attachment"), attachments, {}, Banner::Action::none}));
+              (Banner{QStringLiteral("mail-attachment"),
+                      QStringLiteral("This note has images or attachments that Kelp cannot show. It stays "
+                                     "read-only to keep them safe."),
+                      {},
+                      Banner::Action::none}))
+        << "no promise of an application this platform lacks";
 }
 
 TEST(NoteMenu, ItemsInBothShapes) {

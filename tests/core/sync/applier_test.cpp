@@ -49,8 +49,8 @@ Note linkedNote(const char* text, const char* syncedText, Timestamp modified, do
 
 // Applies as a run would: every fetched identifier no note links to counts as a new service note.
 AppliedResults applyAll(std::vector<Note>& notes, const AppleNotes::Results& results,
-                        const QHash<QString, QString>& pending = {}, const QHash<QString, QString>& pushed = {},
-                        const SyncState& state = {}) {
+                        const QHash<QString, QString>& pending = {},
+                        const QHash<QString, QString>& pushed = {}, const SyncState& state = {}) {
     QSet<QString> newFetches;
     for (const QJsonObject& result : results) {
         const QString id = result.value(QStringLiteral("id")).toString();
@@ -88,8 +88,9 @@ TEST(SyncApplier, ACreatedNoteIsLinkedWithThePendingHashAndItsIdentifierKnown) {
     EXPECT_EQ(applied.stateChange.known, (QStringList{QStringLiteral("A9"), QStringLiteral("A10")}));
     EXPECT_EQ(applied.stateChange.queued, QStringList{QStringLiteral("A10")});
     // Every answered create, refused or not, is no longer in flight.
-    EXPECT_EQ(applied.stateChange.createsEnded,
-              (QStringList{QStringLiteral("L"), QStringLiteral("deleted-meanwhile"), QStringLiteral("refused")}));
+    EXPECT_EQ(
+        applied.stateChange.createsEnded,
+        (QStringList{QStringLiteral("L"), QStringLiteral("deleted-meanwhile"), QStringLiteral("refused")}));
     EXPECT_EQ(applied.changed, QStringList{QStringLiteral("L")});
     EXPECT_TRUE(applied.added.empty());
 }
@@ -274,7 +275,8 @@ TEST(SyncApplier, ALockedNoteBecomesReadOnlyAndAnUnsentEditIsKeptAsACopy) {
     ASSERT_EQ(applied.added.size(), 1u) << "only the edited note needs a copy";
     EXPECT_TRUE(applied.added[0].text().startsWith(QStringLiteral("# Mine\n\n> Conflict copy from Kelp, ")));
     EXPECT_EQ(applied.stateChange.lockedAdded, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(applied.stateChange.known, QStringList{QStringLiteral("NEW")}) << "a locked new note is never imported";
+    EXPECT_EQ(applied.stateChange.known, QStringList{QStringLiteral("NEW")})
+        << "a locked new note is never imported";
 
     // Unlocked again: the lock is forgotten and the note is read as any other.
     SyncState state;
@@ -289,19 +291,22 @@ TEST(SyncApplier, ALockedNoteBecomesReadOnlyAndAnUnsentEditIsKeptAsACopy) {
 TEST(SyncApplier, ALostCreateIsRecognisedByItsContentInsteadOfImported) {
     std::vector<Note> notes{Note(QStringLiteral("L"), QStringLiteral("# Written once\nbody"), kNow, kNow)};
     SyncState state;
-    state.pendingCreates.insert(QStringLiteral("L"), {QStringLiteral("h-sent"), NotesHTML::plainKey(u"# Written once\nbody")});
-    state.pendingCreates.insert(QStringLiteral("gone"), {QStringLiteral("h2"), NotesHTML::plainKey(u"# Deleted here")});
-    const AppliedResults applied = applyAll(notes,
-                                            {get("S1", html("# Written once\nbody"), ms(kNow)),
-                                             get("S2", html("# Deleted here"), ms(kNow)),
-                                             get("S3", html("# Someone else's"), ms(kNow))},
-                                            {}, {}, state);
+    state.pendingCreates.insert(QStringLiteral("L"),
+                                {QStringLiteral("h-sent"), NotesHTML::plainKey(u"# Written once\nbody")});
+    state.pendingCreates.insert(QStringLiteral("gone"),
+                                {QStringLiteral("h2"), NotesHTML::plainKey(u"# Deleted here")});
+    const AppliedResults applied =
+        applyAll(notes,
+                 {get("S1", html("# Written once\nbody"), ms(kNow)),
+                  get("S2", html("# Deleted here"), ms(kNow)), get("S3", html("# Someone else's"), ms(kNow))},
+                 {}, {}, state);
     EXPECT_EQ(notes[0].appleID, QStringLiteral("S1"));
     EXPECT_EQ(notes[0].syncHash, QStringLiteral("h-sent"));
     ASSERT_EQ(applied.added.size(), 1u);
     EXPECT_EQ(applied.added[0].appleID, QStringLiteral("S3"));
     EXPECT_EQ(applied.stateChange.createsEnded, (QStringList{QStringLiteral("L"), QStringLiteral("gone")}));
-    EXPECT_EQ(applied.stateChange.queued, QStringList{QStringLiteral("S2")}) << "a copy nobody owns is deleted";
+    EXPECT_EQ(applied.stateChange.queued, QStringList{QStringLiteral("S2")})
+        << "a copy nobody owns is deleted";
     EXPECT_EQ(applied.stateChange.known,
               (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")}));
 }
@@ -337,15 +342,17 @@ TEST(SyncApplier, ATrashedNoteIsUnlinkedOnlyOnceItsDeletionIsConfirmed) {
         const AppliedResults applied = applyAll(notes, {result}, {}, {}, state);
         EXPECT_EQ(!notes[0].appleID, c.unlinked) << c.name;
         EXPECT_EQ(applied.gaveUpDeletes.size(), c.gaveUp ? 1 : 0) << c.name;
-        EXPECT_EQ(applied.stateChange.deleteFailures.value(QStringLiteral("A")), c.unlinked ? 0 : 1) << c.name;
+        EXPECT_EQ(applied.stateChange.deleteFailures.value(QStringLiteral("A")), c.unlinked ? 0 : 1)
+            << c.name;
         EXPECT_TRUE(notes[0].trashed) << c.name;
     }
 }
 
 TEST(SyncApplier, ARefusedUpdateIsLookedAtAgain) {
     std::vector<Note> notes{linkedNote("# Mine", "# Before", kNow)};
-    const AppliedResults applied =
-        applyOne(notes, json(R"({"op":"update","ok":false,"local":"n","id":"A","error":"Error: The note is locked."})"));
+    const AppliedResults applied = applyOne(
+        notes,
+        json(R"({"op":"update","ok":false,"local":"n","id":"A","error":"Error: The note is locked."})"));
     EXPECT_EQ(applied.failedUpdates, QStringList{QStringLiteral("A")});
     EXPECT_EQ(notes[0].syncHash, Note::syncHashOf(u"# Before"));
 }
@@ -353,9 +360,9 @@ TEST(SyncApplier, ARefusedUpdateIsLookedAtAgain) {
 TEST(SyncApplier, ANewRemoteNoteIsImportedLinkedAndKnown) {
     std::vector<Note> notes;
     const double mod = ms(kNow - 30);
-    const AppliedResults applied =
-        applyAll(notes, {get("R1", html("# Imported\n- [ ] task #home"), mod, {{QStringLiteral("attachments"), 1}}),
-                         get("R2", html("Plain"), mod, {{QStringLiteral("created"), QJsonValue()}})});
+    const AppliedResults applied = applyAll(
+        notes, {get("R1", html("# Imported\n- [ ] task #home"), mod, {{QStringLiteral("attachments"), 1}}),
+                get("R2", html("Plain"), mod, {{QStringLiteral("created"), QJsonValue()}})});
     ASSERT_EQ(applied.added.size(), 2u);
     const Note& first = applied.added[0];
     EXPECT_EQ(first.text(), NotesHTML::toMarkdown(html("# Imported\n- [ ] task #home")));

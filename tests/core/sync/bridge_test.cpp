@@ -151,8 +151,8 @@ TEST_F(BridgeTest, ExchangeFilesAreReadableByTheUserAlone) {
     EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
     EXPECT_EQ(modeOf(folder), 0700U);
     qputenv("KELP_FAKE_MODE", "perms");
-    const Reply reply =
-        AppleNotes::run(QStringLiteral(KELP_FAKE_RUNNER), "[]", QStringLiteral("/script/notes_ops.js"), folder);
+    const Reply reply = AppleNotes::run(QStringLiteral(KELP_FAKE_RUNNER), "[]",
+                                        QStringLiteral("/script/notes_ops.js"), folder);
     ASSERT_TRUE(std::holds_alternative<Results>(reply)) << AppleNotes::failureMessage(reply).toStdString();
     const QJsonObject seen = std::get<Results>(reply).first();
     EXPECT_EQ(seen.value(QStringLiteral("ops")).toString(), QStringLiteral("600"));

@@ -86,7 +86,8 @@ TEST_F(EngineTest, TheFirstRunTakesTheBaselineAndCreatesEveryLocalNote) {
 TEST_F(EngineTest, NotesNewToTheServiceAreImportedFiftyAtATime) {
     auto s = open(true);
     s->store->setSyncInterval(3600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->controller->lastSync().has_value(); }, 20000)); // baseline: empty
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return s->controller->lastSync().has_value(); }, 20000)); // baseline: empty
     service.host().transaction([&] {
         for (int i = 0; i < 120; ++i)
             service.host().add(host::HtmlRender::fromPlainText(QStringLiteral("Imported %1").arg(i)));
@@ -94,8 +95,8 @@ TEST_F(EngineTest, NotesNewToTheServiceAreImportedFiftyAtATime) {
     const qsizetype first = service.batches().size();
     s->store->setSelectedNoteID(std::nullopt);
     s->controller->syncNow(false);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s->store->notes().size() == 120 && !s->controller->isSyncing(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s->store->notes().size() == 120 && !s->controller->isSyncing(); }, 30000));
     QTest::qWait(600);
     QList<int> fetched;
     for (qsizetype b = first; b < service.batches().size(); ++b) {
@@ -298,7 +299,8 @@ TEST_F(EngineTest, AnEditOfANoteLockedMeanwhileIsKeptAsACopy) {
     EXPECT_EQ(s->store->note(id)->syncState(), Note::SyncState::synced);
     ASSERT_EQ(s->store->notes().size(), 2u);
     const Note& copy = s->store->notes().back();
-    EXPECT_TRUE(copy.text().startsWith(QStringLiteral("# Diary\nday one\nday two\n\n> Conflict copy from Kelp")));
+    EXPECT_TRUE(
+        copy.text().startsWith(QStringLiteral("# Diary\nday one\nday two\n\n> Conflict copy from Kelp")));
     ASSERT_TRUE(copy.appleID) << "the copy reaches the service as a note of its own";
     EXPECT_EQ(service.host().note(remote)->locked, true);
 }

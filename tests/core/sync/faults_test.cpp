@@ -29,7 +29,8 @@ protected:
         return made;
     }
     QString hostAdd(const QString& text) {
-        return service.host().transaction([&] { return service.host().add(host::HtmlRender::fromPlainText(text)); });
+        return service.host().transaction(
+            [&] { return service.host().add(host::HtmlRender::fromPlainText(text)); });
     }
     // Notes outside "Recently Deleted".
     qsizetype liveInService() { return service.host().listing().size(); }
@@ -81,7 +82,8 @@ TEST_F(SyncFaultsTest, ANoteDeletedWhileItsFetchWasOutStaysDeleted) {
     const QString id = s->add(QStringLiteral("# Shared"));
     ASSERT_EQ(s->sync(), QString());
     const QString remote = *s->store->note(id)->appleID;
-    service.host().transaction([&] { service.host().setBody(remote, host::HtmlRender::fromPlainText(u"Edited there"_qs)); });
+    service.host().transaction(
+        [&] { service.host().setBody(remote, host::HtmlRender::fromPlainText(u"Edited there"_qs)); });
     s->store->trash(id);
     startRunAndHoldWork(*s);
     s->store->deletePermanently(id);
@@ -163,8 +165,9 @@ TEST_F(SyncFaultsTest, LostPreferencesDoNotRetakeTheBaseline) {
 
 QByteArray fileHash(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
+    return file.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+               : QByteArray();
 }
 
 // A file that opens but fails while its notes are read is reported like one that does not open, with
@@ -217,8 +220,7 @@ TEST(SyncStateTables, EveryChangeIsTriedWhenNoTransactionCanBegin) {
     bool written = false;
     const QSet<QString> rows = database->write(
         {note.id}, [&](const QString&) { return &note; },
-        [&](SQLiteDB& db) { SyncStateTables::write(db, change); },
-        &written);
+        [&](SQLiteDB& db) { SyncStateTables::write(db, change); }, &written);
     database->db().exec(QStringLiteral("COMMIT"));
     EXPECT_EQ(rows, QSet<QString>{note.id});
     EXPECT_TRUE(written);

@@ -299,8 +299,8 @@ TEST(SyncPlanner, ManyLinkedNotesGoneAtOnceAreKeptLinked) {
 TEST(SyncPlanner, ACreateThatMayHaveGoneThroughWaitsForTheNewServiceNotes) {
     std::vector<Note> notes{unlinked("sent", "# Sent once"), unlinked("fresh", "# Fresh")};
     SyncState state;
-    state.pendingCreates.insert(QStringLiteral("sent"), {Note::syncHashOf(u"# Sent once"),
-                                                          NotesHTML::plainKey(u"# Sent once")});
+    state.pendingCreates.insert(QStringLiteral("sent"),
+                                {Note::syncHashOf(u"# Sent once"), NotesHTML::plainKey(u"# Sent once")});
     state.pendingCreates.insert(QStringLiteral("deleted"), {QStringLiteral("h"), QStringLiteral("k")});
     // New service notes to compare with: the remembered create is held back, the new note goes out.
     WorkBatch batch = planFor(notes, remote({{"N", 5}}), state);
@@ -310,7 +310,8 @@ TEST(SyncPlanner, ACreateThatMayHaveGoneThroughWaitsForTheNewServiceNotes) {
     // Nothing new in the service: the create never happened, so it goes out again; a create for a
     // note that is gone is forgotten.
     batch = planFor(notes, remote({}), state);
-    EXPECT_EQ(summary(batch.ops), (QStringList{QStringLiteral("create sent"), QStringLiteral("create fresh")}));
+    EXPECT_EQ(summary(batch.ops),
+              (QStringList{QStringLiteral("create sent"), QStringLiteral("create fresh")}));
     EXPECT_EQ(batch.stateChange.createsEnded, QStringList{QStringLiteral("deleted")});
     SyncState after = state;
     batch.stateChange.applyTo(after);
@@ -320,8 +321,8 @@ TEST(SyncPlanner, ACreateThatMayHaveGoneThroughWaitsForTheNewServiceNotes) {
 
 TEST(SyncPlanner, QueuedDeletionsLeaveTheQueueOnlyOnceConfirmed) {
     SyncState state;
-    state.deleteQueue = {QStringLiteral("ok"), QStringLiteral("refused"), QStringLiteral("tired"),
-                         QStringLiteral("unanswered"), QStringLiteral("gone"), QStringLiteral("unlisted")};
+    state.deleteQueue = {QStringLiteral("ok"),         QStringLiteral("refused"), QStringLiteral("tired"),
+                         QStringLiteral("unanswered"), QStringLiteral("gone"),    QStringLiteral("unlisted")};
     state.deleteFailures.insert(QStringLiteral("tired"), SyncPlanner::kMaxDeleteFailures - 1);
     const AppleNotes::Results results{
         record(R"({"op":"delete","ok":true,"id":"ok"})"),
@@ -330,15 +331,15 @@ TEST(SyncPlanner, QueuedDeletionsLeaveTheQueueOnlyOnceConfirmed) {
         record(R"({"op":"delete","ok":false,"id":"gone","error":"Error: Can't get object."})"),
         record(R"({"op":"list","ok":true,"list":[["ok",1],["refused",1],["tired",1],["unanswered",1]]})"),
     };
-    const SyncPlanner::QueueOutcome outcome = SyncPlanner::settleDeletes(
-        state.deleteQueue, results, *SyncPlanner::listing(results), state);
-    EXPECT_EQ(outcome.change.dequeued, (QStringList{QStringLiteral("ok"), QStringLiteral("tired"),
-                                                    QStringLiteral("gone")}));
+    const SyncPlanner::QueueOutcome outcome =
+        SyncPlanner::settleDeletes(state.deleteQueue, results, *SyncPlanner::listing(results), state);
+    EXPECT_EQ(outcome.change.dequeued,
+              (QStringList{QStringLiteral("ok"), QStringLiteral("tired"), QStringLiteral("gone")}));
     EXPECT_EQ(outcome.change.deleteFailures, (QHash<QString, int>{{QStringLiteral("refused"), 1}}));
     EXPECT_EQ(outcome.gaveUp, QStringList{QStringLiteral("tired")});
     outcome.change.applyTo(state);
-    EXPECT_EQ(state.deleteQueue,
-              (QStringList{QStringLiteral("refused"), QStringLiteral("unanswered"), QStringLiteral("unlisted")}))
+    EXPECT_EQ(state.deleteQueue, (QStringList{QStringLiteral("refused"), QStringLiteral("unanswered"),
+                                              QStringLiteral("unlisted")}))
         << "a deletion without an answer stays queued, whatever the listing says";
 }
 

@@ -277,7 +277,8 @@ private:
         m_failing->failWork = failure == 1;
         const QString error = m_kelp->sync();
         const bool faulty = failure < 2 || !fault.isEmpty();
-        m_log.append(QStringLiteral("run") + (faulty ? QStringLiteral(" (failing: %1)").arg(fault) : QString()) +
+        m_log.append(QStringLiteral("run") +
+                     (faulty ? QStringLiteral(" (failing: %1)").arg(fault) : QString()) +
                      (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         m_failing->failListing = m_failing->failWork = false;
         host().setSetting(QStringLiteral("failNext"), QString()); // a fault no batch fitted

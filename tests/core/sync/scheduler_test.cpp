@@ -154,8 +154,11 @@ TEST_F(SchedulerTest, TheTimerPeriodStaysWithinTwoSecondsAndAMinute) {
     const struct {
         double interval;
         int period;
-    } cases[] = {{0, 2000}, {1, 2000}, {2, 2000}, {3, 3000}, {60, 60000}, {61, 60000}, {3e6, 60000},
-                 {1e300, 60000}, {-5, 2000}, {std::numeric_limits<double>::quiet_NaN(), 2000}};
+    } cases[] = {{0, 2000},    {1, 2000},
+                 {2, 2000},    {3, 3000},
+                 {60, 60000},  {61, 60000},
+                 {3e6, 60000}, {1e300, 60000},
+                 {-5, 2000},   {std::numeric_limits<double>::quiet_NaN(), 2000}};
     for (const auto& c : cases) {
         s->store->setSyncInterval(c.interval);
         EXPECT_EQ(s->controller->timerInterval(), c.period) << c.interval;

@@ -49,7 +49,7 @@ void HostTransport::serve(const QByteArray& ops, std::function<void(AppleNotes::
     const host::HostFault fault = host::HostFault::take(*m_host, operations);
     if (!fault.applies()) {
         done(ScriptError{fault.kind == host::HostFault::Kind::hang ? AppleNotes::timeLimitMessage(60000)
-                                                                    : AppleNotes::kUnexpectedReply});
+                                                                   : AppleNotes::kUnexpectedReply});
         return;
     }
     host::HostService service(*m_host);
@@ -127,8 +127,8 @@ void SyncStore::crashAndRelaunch() {
 QString SyncStore::sync() {
     std::optional<QString> error;
     QEventLoop wait;
-    const QMetaObject::Connection connection = QObject::connect(
-        controller.get(), &SyncController::runFinished, &wait, [&](const QString& message) {
+    const QMetaObject::Connection connection =
+        QObject::connect(controller.get(), &SyncController::runFinished, &wait, [&](const QString& message) {
             error = message;
             wait.quit();
         });

@@ -7,6 +7,7 @@
 #include "main/noteinfopopover.h"
 #include "main/noticetoast.h"
 #include "main/placeholderview.h"
+#include "presentation/notesapplication.h"
 #include "samplenotes.h"
 #include "testenvironment.h"
 #include "windowfixture.h"
@@ -82,7 +83,10 @@ TEST(EditorPane, PlaceholderWithoutANote) {
 TEST(EditorPane, BannersAndEditability) {
     PaneFixture f;
     const QString attachments =
-        QStringLiteral("This note has images or attachments. Edit it in Apple Notes to keep them safe.");
+        NotesApplication::available()
+            ? QStringLiteral("This note has images or attachments. Edit it in Apple Notes to keep them safe.")
+            : QStringLiteral("This note has images or attachments that Kelp cannot show. It stays read-only "
+                             "to keep them safe.");
     f.setReadOnly(QStringLiteral("S3")); // read-only, never linked
     f.setReadOnly(QStringLiteral("S7")); // read-only and linked
     f.setReadOnly(QStringLiteral("S9")); // read-only and in the Trash

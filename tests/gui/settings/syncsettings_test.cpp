@@ -93,8 +93,7 @@ TEST(SyncSettings, AnErrorShowsOnlyWhileTheStatusIsAnError) {
     EXPECT_FALSE(pane.errorLabel()->isVisible());
     f.reply = ScriptError{QStringLiteral("Notes got confused")};
     f.sync->syncNow(true);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return f.sync->status().kind() == SyncStatus::Kind::error; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.sync->status().kind() == SyncStatus::Kind::error; }, 5000));
     EXPECT_TRUE(pane.errorLabel()->isVisible());
     EXPECT_EQ(pane.errorLabel()->text(), QStringLiteral("Notes got confused"));
     EXPECT_EQ(pane.lastSyncLabel()->text(), QStringLiteral("Never"));
