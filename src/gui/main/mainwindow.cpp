@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -36,7 +37,12 @@ MainWindow::MainWindow(NoteStore& store, SyncController& sync, PlatformServices&
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Kelp"));
     setMinimumSize(900, 560);
-    resize(1280, 800);
+    // The first launch's size, within the screen's work area with room for the window's frame: a
+    // window taller than a 1280×800 screen hides the sync bar below its edge.
+    QSize size(1280, 800);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(40, 60)).expandedTo(minimumSize());
+    resize(size);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
