@@ -36,13 +36,11 @@ MainWindow::MainWindow(NoteStore& store, SyncController& sync, PlatformServices&
     : QMainWindow(parent), m_store(store), m_platform(platform) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Kelp"));
-    setMinimumSize(900, 560);
-    // The first launch's size, within the screen's work area with room for the window's frame: a
-    // window taller than a 1280×800 screen hides the sync bar below its edge.
-    QSize size(1280, 800);
+    setMinimumSize(kMinimumSize);
     if (const QScreen* shown = screen())
-        size = size.boundedTo(shown->availableGeometry().size() - QSize(40, 60)).expandedTo(minimumSize());
-    resize(size);
+        resize(firstSize(shown->availableGeometry().size()));
+    else
+        resize(kDesignSize);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
@@ -183,6 +181,12 @@ void MainWindow::saveState() {
 
 void MainWindow::restoreState() {
     WindowState::apply(m_store.preferences().value(WindowState::key).toObject(), *this, m_store);
+}
+
+QSize MainWindow::firstSize(QSize workArea) {
+    // Within the screen's work area, with room for the window's frame: a window taller than a 1280×800
+    // screen hides the sync bar below its edge.
+    return kDesignSize.boundedTo(workArea - QSize(40, 60)).expandedTo(kMinimumSize);
 }
 
 MarkdownEditor* MainWindow::focusedEditor() const {

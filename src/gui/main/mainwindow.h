@@ -26,6 +26,11 @@ struct ExportReport;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr QSize kDesignSize{1280, 800};
+    static constexpr QSize kMinimumSize{900, 560};
+    // The size of a first launch on a screen with this work area.
+    static QSize firstSize(QSize workArea);
+
     MainWindow(NoteStore& store, SyncController& sync, PlatformServices& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
 

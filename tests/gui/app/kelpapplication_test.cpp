@@ -63,7 +63,7 @@ TEST(KelpApplication, StartsWithItsWindowAndClosingItWritesAndQuits) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelp"));
     EXPECT_EQ(window->minimumSize(), QSize(900, 560));
-    EXPECT_EQ(window->size(), QSize(1280, 800));
+    EXPECT_EQ(window->size(), MainWindow::firstSize(window->screen()->availableGeometry().size()));
     EXPECT_FALSE(QApplication::windowIcon().isNull()); // the stored choice, applied at launch
     EXPECT_NE(window->menuBar()->actions().size(), 0);
     app.menus()->action(QStringLiteral("actionSettings"))->trigger();

@@ -81,7 +81,11 @@ TEST(MainWindow, FrameTheShellRelieson) {
     MainWindow& window = *f.window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelp"));
     EXPECT_EQ(window.minimumSize(), QSize(900, 560));
-    EXPECT_EQ(window.size(), QSize(1280, 800));
+    EXPECT_EQ(window.size(), MainWindow::firstSize(window.screen()->availableGeometry().size()));
+    // The design size where it fits; a small screen's work area, never below the minimum.
+    EXPECT_EQ(MainWindow::firstSize(QSize(1920, 1050)), QSize(1280, 800));
+    EXPECT_EQ(MainWindow::firstSize(QSize(1280, 770)), QSize(1240, 710));
+    EXPECT_EQ(MainWindow::firstSize(QSize(800, 600)), QSize(900, 560));
 
     window.noteList()->list()->setFocus();
     WindowFixture::settle();
