@@ -7,6 +7,7 @@
 #include "util/parallelranges.h"
 #include "visiblenotes.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -21,22 +22,33 @@ constexpr int kFlushRetryMs = 5000;
 } // namespace
 
 QString welcomeNoteText() {
-    return QStringList{
-        QStringLiteral("# Welcome to Kelp 🐘"),
-        QString(),
-        QStringLiteral("Kelp is a calm place for your notes. Write in **Markdown** and organize with #tags."),
-        QString(),
-        QStringLiteral("## Things to try"),
-        QStringLiteral("- [ ] Press Ctrl+N to make a new note"),
-        QStringLiteral("- [ ] Add a tag like #ideas or a nested one like #work/projects"),
-        QStringLiteral("- [x] Click a checkbox to tick it off"),
-        QStringLiteral("- [ ] Use Ctrl+B, Ctrl+I, Ctrl+K, Ctrl+T and Ctrl+1–3 to format"),
-        QString(),
-        QStringLiteral("> Turn on Apple Notes sync in Settings (Ctrl+,) to keep your notes in both apps."),
-        QString(),
-        QStringLiteral("==Highlight== text, add `inline code`, or ~~strike~~ things out."),
-    }
-        .join(u'\n');
+    // Written in the person's language when Kelp has a translation; the Markdown stays as it is.
+    static const char* const lines[] = {
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote", "# Welcome to Kelp 🐘"),
+        "",
+        QT_TRANSLATE_NOOP(
+            "kelp::WelcomeNote",
+            "Kelp is a calm place for your notes. Write in **Markdown** and organize with #tags."),
+        "",
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote", "## Things to try"),
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote", "- [ ] Press Ctrl+N to make a new note"),
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote",
+                          "- [ ] Add a tag like #ideas or a nested one like #work/projects"),
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote", "- [x] Click a checkbox to tick it off"),
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote",
+                          "- [ ] Use Ctrl+B, Ctrl+I, Ctrl+K, Ctrl+T and Ctrl+1–3 to format"),
+        "",
+        QT_TRANSLATE_NOOP(
+            "kelp::WelcomeNote",
+            "> Turn on sync in Settings (Ctrl+,) to keep your notes in step with a notes service too."),
+        "",
+        QT_TRANSLATE_NOOP("kelp::WelcomeNote",
+                          "==Highlight== text, add `inline code`, or ~~strike~~ things out."),
+    };
+    QStringList text;
+    for (const char* line : lines)
+        text.append(*line ? QCoreApplication::translate("kelp::WelcomeNote", line) : QString());
+    return text.join(u'\n');
 }
 
 NoteStore::NoteStore(Environment environment, QObject* parent)
