@@ -8,7 +8,7 @@ packages=(
   libicu-dev libsqlite3-dev libhunspell-dev hunspell-en-us
   libgtest-dev libgmock-dev libbenchmark-dev libcmark-dev libgumbo-dev
   clang libclang-rt-14-dev nodejs
-  xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-color-emoji desktop-file-utils appstream
+  xvfb xauth xdotool time imagemagick fonts-dejavu-core fonts-noto-color-emoji desktop-file-utils appstream
 )
 
 missing=()
