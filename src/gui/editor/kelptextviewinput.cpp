@@ -192,7 +192,9 @@ QMenu* KelpTextView::createEditorContextMenu(QPoint viewportPosition) {
         }
         if (suggestions.isEmpty())
             menu->addAction(tr("No Guesses Found"))->setEnabled(false);
-        connect(menu->addAction(tr("Add to Dictionary")), &QAction::triggered, this, [this, spelled] {
+        QAction* learn = menu->addAction(tr("Add to Dictionary"));
+        learn->setObjectName(QStringLiteral("actionAddToDictionary"));
+        connect(learn, &QAction::triggered, this, [this, spelled] {
             m_spellChecker->addToDictionary(spelled);
             checkSpellingNow();
         });

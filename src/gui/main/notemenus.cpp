@@ -4,6 +4,30 @@
 
 namespace kelp::NoteMenus {
 
+QString objectName(NoteAction action) {
+    switch (action) {
+    case NoteAction::togglePin:
+        return QStringLiteral("noteTogglePin");
+    case NoteAction::toggleArchive:
+        return QStringLiteral("noteToggleArchive");
+    case NoteAction::duplicate:
+        return QStringLiteral("noteDuplicate");
+    case NoteAction::openInAppleNotes:
+        return QStringLiteral("noteOpenInNotesService");
+    case NoteAction::trash:
+        return QStringLiteral("noteMoveToTrash");
+    case NoteAction::restore:
+        return QStringLiteral("noteRestore");
+    case NoteAction::deletePermanently:
+        return QStringLiteral("noteDeletePermanently");
+    case NoteAction::copyMarkdown:
+        return QStringLiteral("noteCopyMarkdown");
+    case NoteAction::exportMarkdown:
+        return QStringLiteral("noteExportMarkdown");
+    }
+    return {};
+}
+
 void fill(QMenu& menu, NoteStore& store, const QString& id, const QList<NoteMenu::Item>& items,
           const NoteMenu::ShowInNotes& showInNotes) {
     for (const NoteMenu::Item& item : items) {
@@ -12,6 +36,7 @@ void fill(QMenu& menu, NoteStore& store, const QString& id, const QList<NoteMenu
             continue;
         }
         QAction* action = menu.addAction(item.title);
+        action->setObjectName(objectName(item.action));
         action->setProperty("destructive", item.destructive);
         const NoteAction what = item.action;
         QObject::connect(action, &QAction::triggered, &menu, [&store, id, what, showInNotes] {

@@ -14,6 +14,9 @@ class NoteStore;
 // "destructive" property; choosing one carries it out on the store.
 namespace NoteMenus {
 
+// The object name of the action for this item, the same in every language ("noteMoveToTrash").
+QString objectName(NoteAction action);
+
 void fill(QMenu& menu, NoteStore& store, const QString& id, const QList<NoteMenu::Item>& items,
           const NoteMenu::ShowInNotes& showInNotes);
 

@@ -328,7 +328,7 @@ TEST(KelpTextView, ContextMenuOffersSuggestionsAndLearnsWords) {
     EXPECT_EQ(v.view.text(), s(u"one teh! two wrod"));
     v.view.checkSpellingNow();
     menu.reset(v.view.createEditorContextMenu(pointAtCharacter(v.view, 15)));
-    QAction* learn = actionNamed(*menu, QStringLiteral("Add to Dictionary"));
+    auto* learn = menu->findChild<QAction*>(QStringLiteral("actionAddToDictionary"));
     ASSERT_NE(learn, nullptr);
     learn->trigger();
     EXPECT_FALSE(checker->bad.contains(QStringLiteral("wrod")));

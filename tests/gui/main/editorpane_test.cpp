@@ -5,6 +5,7 @@
 #include "main/bannerview.h"
 #include "main/editorpane.h"
 #include "main/noteinfopopover.h"
+#include "main/notemenus.h"
 #include "main/noticetoast.h"
 #include "main/placeholderview.h"
 #include "presentation/notesapplication.h"
@@ -48,12 +49,8 @@ QStringList menuTexts(const QMenu& menu) {
     return texts;
 }
 
-QAction* actionTitled(const QMenu& menu, const QString& title) {
-    for (QAction* action : menu.actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
+QAction* actionFor(const QMenu& menu, NoteAction what) {
+    return menu.findChild<QAction*>(NoteMenus::objectName(what));
 }
 
 } // namespace
@@ -222,7 +219,7 @@ TEST(EditorPane, MoreMenuInBothShapes) {
               QStringList({QStringLiteral("Pin"), QStringLiteral("Archive"), QStringLiteral("Duplicate"),
                            QStringLiteral("---"), QStringLiteral("Move to Trash"), QStringLiteral("---"),
                            QStringLiteral("Copy Markdown"), QStringLiteral("Export as Markdown…")}));
-    actionTitled(*menu, QStringLiteral("Copy Markdown"))->trigger();
+    actionFor(*menu, NoteAction::copyMarkdown)->trigger();
     EXPECT_EQ(f.platform.clipboard, f.store().note(QStringLiteral("S7"))->text());
     // It says so, briefly, over the window.
     const NoticeToast* copied = NoticeToast::of(f.pane().window());
@@ -233,13 +230,13 @@ TEST(EditorPane, MoreMenuInBothShapes) {
     const QString target =
         QDir(makeTempFolder(QStringLiteral("export"))).filePath(QStringLiteral("receipt.md"));
     f.platform.nextSaveFile = target;
-    actionTitled(*menu, QStringLiteral("Export as Markdown…"))->trigger();
+    actionFor(*menu, NoteAction::exportMarkdown)->trigger();
     EXPECT_EQ(f.platform.saveDialogNames, QStringList({QStringLiteral("Scanned receipt.md")}));
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()), f.store().note(QStringLiteral("S7"))->text() + u'\n');
 
-    actionTitled(*menu, QStringLiteral("Move to Trash"))->trigger();
+    actionFor(*menu, NoteAction::trash)->trigger();
     EXPECT_TRUE(f.store().note(QStringLiteral("S7"))->trashed);
 
     f.select("S9");
@@ -247,7 +244,7 @@ TEST(EditorPane, MoreMenuInBothShapes) {
     EXPECT_EQ(menuTexts(*menu), QStringList({QStringLiteral("Restore"), QStringLiteral("Delete Permanently"),
                                              QStringLiteral("---"), QStringLiteral("Copy Markdown"),
                                              QStringLiteral("Export as Markdown…")}));
-    actionTitled(*menu, QStringLiteral("Delete Permanently"))->trigger();
+    actionFor(*menu, NoteAction::deletePermanently)->trigger();
     EXPECT_EQ(f.store().note(QStringLiteral("S9")), nullptr);
 }
 
@@ -256,7 +253,7 @@ TEST(EditorPane, AnExportThatFailsSaysSo) {
     f.select("S2");
     f.platform.nextSaveFile = QStringLiteral("/nonexistent-folder/for-sure/groceries.md");
     std::unique_ptr<QMenu> menu = f.pane().makeMoreMenu();
-    actionTitled(*menu, QStringLiteral("Export as Markdown…"))->trigger();
+    actionFor(*menu, NoteAction::exportMarkdown)->trigger();
     WindowFixture::settle();
     QMessageBox* alert = nullptr;
     for (QMessageBox* box : f.window->findChildren<QMessageBox*>()) {
