@@ -1,23 +1,9 @@
 #pragma once
 
-#include "text/textscan.h"
+#include "scanhelpers.h"
 
 #include <array>
 #include <string_view>
-
-// The scanning helpers the converter shares with the editor (text/textscan.h).
-namespace kelp::NotesHTML {
-using Text::codePointAt;
-using Text::codePointBefore;
-using Text::ForwardScan;
-using Text::isRegexDigit;
-using Text::isRegexLineEnd;
-using Text::isRegexSpace;
-using Text::isRegexWord;
-using Text::joined;
-using Text::replaceAllIn;
-using Text::TextMatch;
-} // namespace kelp::NotesHTML
 
 namespace kelp::NotesHTML {
 
